@@ -1,0 +1,60 @@
+/*
+ * ESCAPE.CPP -- the reference escape-time loop.
+ *
+ * The order of the steps is the definition of the picture: the escape test
+ * comes first and lags one update behind Z, the counter is a 16-bit unsigned
+ * value compared with the limit at every step, and the squares computed for
+ * the update of Zr serve the next escape test. This file is compiled without
+ * fused multiply-adds, so every result is the plain IEEE double one.
+ */
+#include "engine/escape.h"
+
+uint16_t MandelDel(double Cr, double Ci, uint16_t iMaxDel)
+{
+    double Zr = Cr, Zi = Ci;
+    double ZrSq, ZiSq, dist2 = 0.0;
+    uint16_t Del = 1;
+
+    for (;;) {
+        if (dist2 >= 4.0)
+            break;
+        Del = (uint16_t)(Del + 1);
+        if (Del >= iMaxDel)
+            break;
+        ZrSq = Zr * Zr;
+        ZiSq = Zi * Zi;
+        Zi = (2.0 * Zr) * Zi + Ci;
+        Zr = ZrSq - ZiSq + Cr;
+        dist2 = ZrSq + ZiSq;
+    }
+    return Del;
+}
+
+uint8_t DelToIndex(uint16_t Del, uint16_t iMaxDel)
+{
+    if (Del == iMaxDel)
+        return 0;
+    if (Del <= 255)
+        return (uint8_t)Del;
+    return (uint8_t)(Del % 255 + 1);
+}
+
+uint8_t MandelPixel(int16_t x, int16_t y, const MANDELVIEW* view, int16_t xMax, int16_t yMax, uint16_t iMaxDel)
+{
+    double xScale = (view->right - view->left) / xMax;
+    double yScale = (view->top - view->bottom) / yMax;
+    double Cr = x * xScale + view->left;
+    double Ci = y * yScale + view->bottom;
+
+    return DelToIndex(MandelDel(Cr, Ci, iMaxDel), iMaxDel);
+}
+
+void MandelRow(int16_t y, const MANDELVIEW* view, int16_t xMax, int16_t yMax, uint16_t iMaxDel, uint8_t* lpRow)
+{
+    double xScale = (view->right - view->left) / xMax;
+    double yScale = (view->top - view->bottom) / yMax;
+    double Ci = y * yScale + view->bottom;
+
+    for (int16_t x = 0; x < xMax; x++)
+        lpRow[x] = DelToIndex(MandelDel(x * xScale + view->left, Ci, iMaxDel), iMaxDel);
+}

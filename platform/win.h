@@ -1,0 +1,8 @@
+// The desktop API as the program sees it: the one header that the program's
+// own code includes.
+#pragma once
+
+#include "platform/core/types.h"
+#include "platform/dialogs/messagebox.h"
+#include "platform/gdi/dibtypes.h"
+#include "platform/memory/memory.h"

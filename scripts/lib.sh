@@ -1,0 +1,43 @@
+# Shared by the set-up scripts: installs missing Debian packages and builds.
+# Sourced, not run.
+
+VORN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# What building, testing and running need, as Debian 12 packages.
+VORN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+    libx11-dev libxext-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-liberation)
+VORN_TEST_PACKAGES=(xvfb xauth xdotool xclip x11-utils desktop-file-utils)
+
+vorn_as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo "$@"
+    else
+        echo "vorn: root rights are needed to install: $*" >&2
+        return 1
+    fi
+}
+
+# Installs whichever of the named packages are missing.
+vorn_ensure_packages() {
+    local missing=()
+    local p
+    for p in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$p")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "vorn: installing ${missing[*]}"
+    vorn_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
+        vorn_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# vorn_build DIR BUILD_TYPE [cmake options...]
+vorn_build() {
+    local dir="$1" type="$2"
+    shift 2
+    cmake -S "$VORN_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null &&
+        cmake --build "$dir" --parallel "$(nproc)"
+}
