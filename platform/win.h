@@ -5,4 +5,5 @@
 #include "platform/core/types.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/gdi/dibtypes.h"
+#include "platform/gdi/gdi.h"
 #include "platform/memory/memory.h"

@@ -12,7 +12,7 @@
 namespace platform {
 
 // Tags keep the handle spaces of different tables apart.
-enum class HandleTag : uint32_t { Memory = 1, Gdi = 2, Window = 3, Menu = 4, Instance = 5, Proc = 6, Resource = 7 };
+enum class HandleTag : uint32_t { Memory = 1, Gdi = 2, Window = 3, Menu = 4, Instance = 5, Proc = 6, Resource = 7, Dc = 8 };
 
 struct HandleBits {
     static constexpr uint32_t kSlotBits = 16;
