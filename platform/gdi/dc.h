@@ -45,3 +45,15 @@ bool destroy_dc(HDC hdc);
 size_t live_dcs();
 
 }  // namespace platform
+
+namespace platform {
+
+// What a colour drawn in this DC lands as. RGB colours are drawn exactly as
+// direct colours. PALETTEINDEX colours name an entry of the DC's palette:
+// on the palette display, an entry of a realized palette draws as its
+// hardware slot (and so follows animation); an entry of the default
+// palette, or of a palette not realized, draws as its colour. PALETTERGB
+// colours take the nearest entry of the DC's palette.
+Pixel resolve_color(const DeviceContext& dc, COLORREF color);
+
+}  // namespace platform
