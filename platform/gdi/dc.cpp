@@ -1,6 +1,7 @@
 // The device-context table, and the making and freeing of DCs.
 #include "platform/gdi/dc.h"
 
+#include "platform/display/display.h"
 #include "platform/gdi/gdi.h"
 
 namespace platform {
