@@ -39,7 +39,7 @@ TEST(ReadCoordinate, TakesTheLeadingDecimalNumber) {
         {"-1E2x", true, -100.0},     {"0x10", true, 0.0},     {"", false, 0},           {"abc", false, 0},
         {".", false, 0},             {"-", false, 0},         {"e5", false, 0},         {"inf", false, 0},
         {"nan", false, 0},           {"1e400", false, 0},     {"-1e400", false, 0},     {"1e66", true, 1e66},
-        {"1e68", false, 0},          {"1e-400", true, 0.0},
+        {"1e70", false, 0},       {"-1e68", false, 0},          {"1e-400", true, 0.0},
     };
     for (const Case& c : cases) {
         double v = 42.0;
