@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <time.h>
 
-#include "colour/schemes.h"
+#include "colour/rand.h"
 #include "window/vorn.h"
 
 char szProgName[] = "VornProg";
