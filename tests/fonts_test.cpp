@@ -13,6 +13,13 @@
 
 namespace {
 
+// FreeType and fontconfig are let go at the end, so a leak check sees only
+// what the text code itself leaks.
+struct FontsAtExit : ::testing::Environment {
+    void TearDown() override { platform::shutdown_fonts(); }
+};
+[[maybe_unused]] const auto* const kFontsAtExit = ::testing::AddGlobalTestEnvironment(new FontsAtExit);
+
 std::string file_name(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 // A font made for one test and deleted at its end.

@@ -18,6 +18,13 @@
 
 namespace {
 
+// FreeType and fontconfig are let go at the end, so a leak check sees only
+// what the text code itself leaks.
+struct FontsAtExit : ::testing::Environment {
+    void TearDown() override { platform::shutdown_fonts(); }
+};
+[[maybe_unused]] const auto* const kFontsAtExit = ::testing::AddGlobalTestEnvironment(new FontsAtExit);
+
 using platform::Pixel;
 using platform::Rect;
 
@@ -437,6 +444,13 @@ TEST(DrawText, AmpersandUnderlinesTheNextCharacter) {
         Text(b, 10, 5, k.as_plain);
         EXPECT_EQ(a.changed(), b.changed()) << k.drawn;
     }
+}
+
+TEST(DrawText, TheMnemonicIsTheCharacterAfterASingleAmpersand) {
+    const std::pair<const char*, char> cases[] = {
+        {"E&xit", 'x'}, {"&File", 'f'}, {"Rando&m", 'm'}, {"Q&&A", 0}, {"Q&&&A", 'a'}, {"End&", 0}, {"", 0},
+    };
+    for (auto [text, key] : cases) EXPECT_EQ(platform::mnemonic_of(text), key) << text;
 }
 
 TEST(DrawText, ExpandTabsMovesToEveryEighthAverageWidth) {

@@ -396,6 +396,15 @@ HFONT create_dialog_font(std::string_view face, int point_size) {
                       name.c_str());
 }
 
+char mnemonic_of(std::string_view text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] != '&') return char(std::tolower(static_cast<unsigned char>(text[i + 1])));
+        ++i;
+    }
+    return 0;
+}
+
 void shutdown_fonts() {
     gdi_objects().for_each([](uint32_t, std::unique_ptr<GdiObject>& o) {
         if (o->kind == GdiKind::Font) static_cast<FontObject&>(*o).face.reset();

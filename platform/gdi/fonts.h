@@ -101,6 +101,10 @@ DialogBaseUnits dialog_base_units(std::string_view face, int point_size);
 // owns it and deletes it with the dialog.
 HFONT create_dialog_font(std::string_view face, int point_size);
 
+// The mnemonic of a menu item's or control's text: the character after the
+// first single "&", in lower case; 0 when there is none ("&&" is a plain "&").
+char mnemonic_of(std::string_view text);
+
 // Frees every loaded face, FreeType and fontconfig, for a clean exit. Fonts
 // still alive load their face again if they are used afterwards.
 void shutdown_fonts();

@@ -94,10 +94,10 @@ public:
         Rect area = Rect{x, y, x + g.width, y + g.height}.intersect(clip_);
         if (area.empty()) return;
         for (int row = area.top; row < area.bottom; ++row) {
-            const uint8_t* bits = g.bits.data() + size_t(row - y) * g.width - x;
+            const uint8_t* bits = g.bits.data() + size_t(row - y) * g.width;
             Pixel* out = surface_->row(row);
             for (int col = area.left; col < area.right; ++col)
-                if (bits[col]) out[col] = p;
+                if (bits[col - x]) out[col] = p;
         }
         touched_ = touched_.unite(area);
     }
