@@ -58,7 +58,7 @@
 #define DT_CALCRECT 0x0400
 #define DT_NOPREFIX 0x0800
 
-#define CLR_INVALID 0xFFFFFFFF
+#define CLR_INVALID 0xFFFFFFFFL  // the failure value of calls that return a colour
 
 typedef struct tagSIZE {
     LONG cx;
