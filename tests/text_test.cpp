@@ -55,12 +55,12 @@ struct Canvas {
     ~Canvas() { platform::destroy_dc(hdc); }
 
     platform::DeviceContext& dc() { return *platform::find_dc(hdc); }
-    void select(const Font& font) {
-        auto* old = platform::find_gdi_object(dc().font);
-        if (old) --old->selections;
-        dc().font = font.handle;
-        ++platform::find_gdi_object(font.handle)->selections;
+    void select(HGDIOBJ font) {
+        if (auto* old = platform::find_gdi_object(dc().font)) --old->selections;
+        dc().font = font;
+        if (auto* now = platform::find_gdi_object(font)) ++now->selections;
     }
+    void select(const Font& font) { select(font.handle); }
     void transparent() { dc().bk_mode = TRANSPARENT; }
 
     // Where the surface holds `p`, or anything but blank.
@@ -245,6 +245,14 @@ TEST(TextOut, BadArgumentsFailAndDrawNothing) {
     SIZE s{};
     EXPECT_FALSE(GetTextExtentPoint(c.hdc, "x", -2, &s));
     EXPECT_FALSE(GetTextMetrics(nullptr, nullptr));
+    {
+        Font huge(-100000, 0);
+        c.select(huge);
+        EXPECT_FALSE(TextOut(c.hdc, 0, 0, "x", 1)) << "a font too large to draw is refused";
+        TEXTMETRIC tm;
+        EXPECT_FALSE(GetTextMetrics(c.hdc, &tm));
+        c.select(GetStockObject(SYSTEM_FONT));
+    }
     EXPECT_TRUE(c.changed().empty());
     // No text at all is no failure.
     EXPECT_TRUE(TextOut(c.hdc, 0, 0, nullptr, 0));

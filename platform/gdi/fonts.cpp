@@ -27,16 +27,27 @@ struct FaceSubstitute {
     const char* family;
 };
 constexpr FaceSubstitute kSubstitutes[] = {
-    {"Times New Roman", "Liberation Serif"}, {"Times", "Liberation Serif"},      {"Tms Rmn", "Liberation Serif"},
-    {"MS Serif", "Liberation Serif"},        {"Roman", "Liberation Serif"},      {"System", "Liberation Sans"},
-    {"MS Sans Serif", "Liberation Sans"},    {"Helv", "Liberation Sans"},        {"Helvetica", "Liberation Sans"},
-    {"Arial", "Liberation Sans"},            {"MS Shell Dlg", "Liberation Sans"}, {"Courier New", "Liberation Mono"},
-    {"Courier", "Liberation Mono"},          {"Fixedsys", "Liberation Mono"},    {"Terminal", "Liberation Mono"},
-    {"Liberation Serif", "Liberation Serif"}, {"Liberation Sans", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Times", "Liberation Serif"},
+    {"Tms Rmn", "Liberation Serif"},
+    {"MS Serif", "Liberation Serif"},
+    {"System", "Liberation Sans"},
+    {"MS Sans Serif", "Liberation Sans"},
+    {"MS Shell Dlg", "Liberation Sans"},
+    {"Helv", "Liberation Sans"},
+    {"Helvetica", "Liberation Sans"},
+    {"Arial", "Liberation Sans"},
+    {"Courier New", "Liberation Mono"},
+    {"Courier", "Liberation Mono"},
+    {"Fixedsys", "Liberation Mono"},
+    {"Terminal", "Liberation Mono"},
+    {"Liberation Serif", "Liberation Serif"},
+    {"Liberation Sans", "Liberation Sans"},
     {"Liberation Mono", "Liberation Mono"},
 };
 
 constexpr int kDefaultHeight = 16;  // the cell height of a font asked for with height 0
+constexpr long kMaxEm = 2048;       // larger fonts are refused rather than drawn with huge glyphs
 
 // The characters 0x80-0x9F of the Windows Latin 1 set; 0 where it has none.
 constexpr uint16_t kLatin1Upper[32] = {
@@ -195,6 +206,8 @@ std::shared_ptr<FontFace> load_face(const FontResolution& res, int height, int w
     if (!lib || FT_New_Face(lib, res.file.c_str(), 0, &face)) return nullptr;
     auto f = std::make_shared<FontFace>();
     f->engine = std::make_unique<FaceEngine>();
+    f->engine->face = face;
+    f->engine->library = fonts().library;
     f->resolution = res;
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     long upem = face->units_per_EM;
@@ -204,22 +217,18 @@ std::shared_ptr<FontFace> load_face(const FontResolution& res, int height, int w
     // that comes nearest to it, which is what the faces' hinting is made for.
     long em = height > 0 ? std::max(1L, std::lround(double(height) * upem / std::max(1L, cell_units))) : -long(height);
     long x_em26 = em * 64;
-    if (width > 0 && os2 && os2->xAvgCharWidth > 0) x_em26 = std::max(64L, std::lround(64.0 * width * upem / os2->xAvgCharWidth));
-    if (FT_Set_Char_Size(face, x_em26, em * 64, 72, 72)) {
-        FT_Done_Face(face);
-        return nullptr;
-    }
+    if (width > 0 && os2 && os2->xAvgCharWidth > 0)
+        x_em26 = std::max(64L, std::lround(64.0 * width * upem / os2->xAvgCharWidth));
+    if (em > kMaxEm || x_em26 > kMaxEm * 64 || FT_Set_Char_Size(face, x_em26, em * 64, 72, 72)) return nullptr;
     set_metrics(*f, face, height, em, x_em26);
     f->escapement = ((escapement % 3600) + 3600) % 3600;
-    double angle = f->escapement * std::numbers::pi / 1800.0;
-    f->cos_a = f->escapement ? std::cos(angle) : 1.0;
-    f->sin_a = f->escapement ? std::sin(angle) : 0.0;
     if (f->escapement) {
+        double angle = f->escapement * std::numbers::pi / 1800.0;
+        f->cos_a = std::cos(angle);
+        f->sin_a = std::sin(angle);
         FT_Matrix m = rotation(f->cos_a, f->sin_a);
         FT_Set_Transform(face, &m, nullptr);
     }
-    f->engine->face = face;
-    f->engine->library = fonts().library;
     if (f->metrics.ave_char_width == 0) f->metrics.ave_char_width = std::max(1, f->advance('x'));
     return f;
 }
