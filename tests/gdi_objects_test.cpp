@@ -4,6 +4,7 @@
 
 #include "gdi_fixture.h"
 #include "platform/gdi/bitmaps.h"
+#include "platform/gdi/text.h"
 
 using namespace gdi_test;
 
@@ -125,6 +126,14 @@ TEST_F(ObjectsTest, GetObjectRecords) {
     EXPECT_EQ(GetObject(bmp, 0, nullptr), int(sizeof(BITMAP))) << "no buffer: the size it needs";
     BYTE two[2] = {0xEE, 0xEE};
     EXPECT_EQ(GetObject(bmp, 2, two), 2) << "a short buffer takes what fits";
+
+    HFONT font = CreateFont(10, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "Times New Roman");
+    LOGFONT lf{};
+    EXPECT_EQ(GetObject(font, sizeof(lf), &lf), int(sizeof(lf)));
+    EXPECT_EQ(lf.lfHeight, 10);
+    EXPECT_EQ(lf.lfWeight, 700);
+    EXPECT_STREQ(lf.lfFaceName, "Times New Roman");
+    DeleteObject(font);
 
     EXPECT_EQ(GetObject(nullptr, sizeof(bm), &bm), 0);
     EXPECT_TRUE(DeleteObject(pen));

@@ -10,6 +10,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/internal.h"
+#include "platform/gdi/text.h"
 
 using namespace platform;
 
@@ -69,7 +70,8 @@ BOOL DeleteObject(HGDIOBJ object) {
 }
 
 // Bitmaps give a BITMAP (with no bits pointer), pens a LOGPEN, brushes a
-// LOGBRUSH and palettes their number of entries as a WORD. Returns the
+// LOGBRUSH, fonts the LOGFONT they were made from (precisions and quality
+// read as 0) and palettes their number of entries as a WORD. Returns the
 // bytes written, or the record's size when there is no buffer; 0 for a bad
 // handle or a kind with no record here.
 int GetObject(HGDIOBJ object, int size, void* buffer) {
@@ -95,6 +97,22 @@ int GetObject(HGDIOBJ object, int size, void* buffer) {
         const auto& b = *static_cast<BrushObject*>(o);
         LOGBRUSH lb{UINT(b.style), b.color, 0};
         return copy_out(lb, size, buffer);
+    }
+    case GdiKind::Font: {
+        const auto& f = *static_cast<FontObject*>(o);
+        LOGFONT lf{};
+        lf.lfHeight = f.height;
+        lf.lfWidth = f.width;
+        lf.lfEscapement = f.escapement;
+        lf.lfOrientation = f.orientation;
+        lf.lfWeight = f.weight;
+        lf.lfItalic = f.italic;
+        lf.lfUnderline = f.underline;
+        lf.lfStrikeOut = f.strike_out;
+        lf.lfCharSet = BYTE(f.char_set);
+        lf.lfPitchAndFamily = BYTE(f.pitch_and_family);
+        f.face_name.copy(lf.lfFaceName, LF_FACESIZE - 1);
+        return copy_out(lf, size, buffer);
     }
     case GdiKind::Palette: {
         WORD n = WORD(static_cast<PaletteObject*>(o)->made.size());
