@@ -7,3 +7,4 @@
 #include "platform/gdi/dibtypes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/memory/memory.h"
+#include "platform/resources/resources.h"
