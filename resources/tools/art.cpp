@@ -26,7 +26,7 @@
 
 #include "engine/escape.h"
 #include "image/dib.h"
-#include "resources/tools/schemes.h"
+#include "colour/schemes.h"
 
 const RGBQUAD IconColours[16] = {
     {0, 0, 0, 0},     {0, 0, 128, 0},     {0, 128, 0, 0},   {0, 128, 128, 0},
