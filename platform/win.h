@@ -8,3 +8,4 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/memory/memory.h"
+#include "platform/resources/resources.h"
