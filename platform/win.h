@@ -7,3 +7,5 @@
 #include "platform/gdi/dibtypes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/memory/memory.h"
+#include "platform/messages/messages.h"
+#include "platform/windows/windows.h"
