@@ -79,20 +79,6 @@ void FreeProcInstance(FARPROC proc) {
     if (--it->second == 0) proc_instances().erase(it);
 }
 
-HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
-    if (!name) return nullptr;
-    if (IS_INTRESOURCE(name)) {
-        if (instance) return nullptr;
-        uintptr_t id = reinterpret_cast<uintptr_t>(name);
-        if (id < 32512 || id > 32516) return nullptr;
-        return stock_handle<HICON>(name);
-    }
-    std::string key = lower(name);
-    for (const IconResource& r : icon_resources())
-        if (r.name == key) return r.icon;
-    return nullptr;
-}
-
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
     if (instance || !IS_INTRESOURCE(name)) return nullptr;  // the program has no cursor resources
     uintptr_t id = reinterpret_cast<uintptr_t>(name);
