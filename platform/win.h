@@ -9,3 +9,5 @@
 #include "platform/gdi/text.h"
 #include "platform/memory/memory.h"
 #include "platform/resources/resources.h"
+#include "platform/messages/messages.h"
+#include "platform/windows/windows.h"
