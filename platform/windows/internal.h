@@ -69,7 +69,9 @@ constexpr const char* kMenuClass = "#32768";
 // Finds a class by name (without regard to case) or by atom.
 std::shared_ptr<WindowClass> find_class(LPCSTR name);
 
-HandleTable<Window>& window_table();
+// Windows are held by pointer, so that a record stays where it is while
+// other windows are made.
+HandleTable<std::unique_ptr<Window>>& window_table();
 Window* find_window(HWND hwnd);
 inline bool is_child(const Window& w) { return (w.style & WS_CHILD) != 0; }
 
