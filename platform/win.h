@@ -6,6 +6,8 @@
 #include "platform/dialogs/messagebox.h"
 #include "platform/gdi/dibtypes.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/text.h"
 #include "platform/memory/memory.h"
 #include "platform/messages/messages.h"
 #include "platform/windows/windows.h"
+#include "platform/resources/resources.h"

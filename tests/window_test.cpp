@@ -391,7 +391,7 @@ TEST_F(WindowsTest, ModalLoopDisablesTheOwnerAndEndsAtTheQuitRequest) {
     EXPECT_FALSE(GetMessage(&m, nullptr, 0, 0)) << "the quit request stays for the loop outside";
 }
 
-TEST_F(WindowsTest, ProcInstancesIconsAndCursors) {
+TEST_F(WindowsTest, ProcInstancesAndCursors) {
     size_t before = platform::live_proc_instances();
     FARPROC p = MakeProcInstance(reinterpret_cast<FARPROC>(PlainProc), nullptr);
     EXPECT_EQ(reinterpret_cast<WNDPROC>(p), PlainProc);
@@ -401,10 +401,7 @@ TEST_F(WindowsTest, ProcInstancesIconsAndCursors) {
     EXPECT_EQ(platform::live_proc_instances(), before);
     EXPECT_NE(LoadCursor(nullptr, IDC_ARROW), nullptr);
     EXPECT_EQ(LoadCursor(nullptr, IDC_ARROW), LoadCursor(nullptr, IDC_ARROW));
-    EXPECT_EQ(LoadIcon(nullptr, "VornIcon"), nullptr) << "no icon registered yet";
-    HICON icon = reinterpret_cast<HICON>(static_cast<uintptr_t>(0x70000001));
-    platform::add_icon_resource("VORNICON", icon);
-    EXPECT_EQ(LoadIcon(nullptr, "VornIcon"), icon);
+    EXPECT_NE(LoadIcon(nullptr, IDI_APPLICATION), nullptr);
 }
 
 }  // namespace

@@ -156,8 +156,6 @@ Window* enabled_owned_popup(Window& w);
 namespace platform {
 // Procedure instances handed out and not yet freed.
 size_t live_proc_instances();
-// Registers the icon a name stands for; LoadIcon finds it without regard to case.
-void add_icon_resource(const char* name, HICON icon);
 // Forgets every window, class and menu-bar state, for tests.
 void reset_windows();
 }  // namespace platform

@@ -1,13 +1,10 @@
-// Procedure instances, cursors and icons.
+// Procedure instances and cursors.
 //
 // A procedure instance is the procedure itself: there are no data segments
 // to bind here. The platform still counts the instances it hands out, so
-// that a test can see each one freed. Icons come from the program's icon
-// resources once they are registered; the system's stock cursors and icons
-// are fixed handles.
-#include <cctype>
+// that a test can see each one freed. The system's stock cursors are fixed
+// handles.
 #include <map>
-#include <string>
 
 #include "platform/windows/internal.h"
 
@@ -18,22 +15,6 @@ namespace {
 std::map<FARPROC, int>& proc_instances() {
     static std::map<FARPROC, int> m;
     return m;
-}
-
-struct IconResource {
-    std::string name;
-    HICON icon;
-};
-
-std::vector<IconResource>& icon_resources() {
-    static std::vector<IconResource> r;
-    return r;
-}
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
 }
 
 // Stock cursors and icons are named by their resource number with a tag
@@ -51,18 +32,6 @@ size_t live_proc_instances() {
     return n;
 }
 
-// The resource code registers each icon under its name; LoadIcon finds it
-// without regard to case.
-void add_icon_resource(const char* name, HICON icon) {
-    std::string key = lower(name);
-    for (IconResource& r : icon_resources())
-        if (r.name == key) {
-            r.icon = icon;
-            return;
-        }
-    icon_resources().push_back(IconResource{key, icon});
-}
-
 }  // namespace platform
 
 using namespace platform;
@@ -77,20 +46,6 @@ void FreeProcInstance(FARPROC proc) {
     auto it = proc_instances().find(proc);
     if (it == proc_instances().end()) return;
     if (--it->second == 0) proc_instances().erase(it);
-}
-
-HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
-    if (!name) return nullptr;
-    if (IS_INTRESOURCE(name)) {
-        if (instance) return nullptr;
-        uintptr_t id = reinterpret_cast<uintptr_t>(name);
-        if (id < 32512 || id > 32516) return nullptr;
-        return stock_handle<HICON>(name);
-    }
-    std::string key = lower(name);
-    for (const IconResource& r : icon_resources())
-        if (r.name == key) return r.icon;
-    return nullptr;
 }
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {

@@ -3,6 +3,7 @@
 
 #include "platform/core/types.h"
 #include "platform/messages/messages.h"
+#include "platform/resources/resources.h"
 
 typedef WORD ATOM;
 
@@ -157,13 +158,10 @@ typedef WORD ATOM;
 #define MF_SEPARATOR 0x0800
 
 // Cursors and icons.
-#define MAKEINTRESOURCE(i) ((LPCSTR)(uintptr_t)(WORD)(i))
-#define IS_INTRESOURCE(p) ((uintptr_t)(p) <= 0xFFFF)
 #define IDC_ARROW MAKEINTRESOURCE(32512)
 #define IDC_IBEAM MAKEINTRESOURCE(32513)
 #define IDC_WAIT MAKEINTRESOURCE(32514)
 #define IDC_CROSS MAKEINTRESOURCE(32515)
-#define IDI_APPLICATION MAKEINTRESOURCE(32512)
 #define IDI_HAND MAKEINTRESOURCE(32513)
 #define IDI_QUESTION MAKEINTRESOURCE(32514)
 #define IDI_EXCLAMATION MAKEINTRESOURCE(32515)
@@ -286,9 +284,8 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);
 void DrawMenuBar(HWND hwnd);
 HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 
-// Procedure instances, icons and cursors.
+// Procedure instances and cursors (icons are with the resources).
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);
 void FreeProcInstance(FARPROC proc);
-HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
