@@ -220,6 +220,7 @@ TEST_F(MenuTest, PopupsAreWindowsOfTheirOwnAndNeverClipped) {
         // The pop-up shows on the screen as menu colour with a black frame.
         EXPECT_EQ(host->screen_at(r.left, r.top), (platform::Rgb{0, 0, 0}));
         EXPECT_EQ(host->window_at(r.left + 3, r.bottom - 3), popup);
+        EXPECT_TRUE(host->screenshot(::testing::TempDir() + "menu_open.png"));
         host->press(VK_ESCAPE);
         host->press(VK_ESCAPE);
     }});
