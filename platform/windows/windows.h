@@ -169,7 +169,7 @@ typedef WORD ATOM;
 
 typedef struct tagWNDCLASS {
     UINT style;
-    WNDPROC lpfnWndProc;
+    WINDOWPROC lpfnWndProc;
     int cbClsExtra;
     int cbWndExtra;
     HINSTANCE hInstance;
@@ -252,7 +252,7 @@ LONG GetWindowLong(HWND hwnd, int index);
 LONG SetWindowLong(HWND hwnd, int index, LONG value);
 WORD GetWindowWord(HWND hwnd, int index);
 WORD SetWindowWord(HWND hwnd, int index, WORD value);
-LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CallWindowProc(WINDOWPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 int GetSystemMetrics(int index);
 
