@@ -7,7 +7,8 @@
 // The type of a window procedure. (The program names its own main window
 // procedure WNDPROC, so the type has another name.)
 typedef LRESULT(CALLBACK* WINDOWPROC)(HWND, UINT, WPARAM, LPARAM);
-typedef LRESULT(CALLBACK* FARPROC)();
+// Any procedure, as the API passes procedures around; cast back to call it.
+typedef void(CALLBACK* FARPROC)(void);
 typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT, DWORD);
 
 typedef struct tagMSG {
