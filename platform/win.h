@@ -2,8 +2,10 @@
 // own code includes.
 #pragma once
 
+#include "platform/clipboard/clipboard.h"
 #include "platform/core/types.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/gdi/dibtypes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/memory/memory.h"
+#include "platform/windows/styles.h"
