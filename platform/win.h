@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/types.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/gdi/dibtypes.h"
 #include "platform/gdi/gdi.h"
