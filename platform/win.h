@@ -9,6 +9,6 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/memory/memory.h"
-#include "platform/resources/resources.h"
 #include "platform/messages/messages.h"
 #include "platform/windows/windows.h"
+#include "platform/resources/resources.h"

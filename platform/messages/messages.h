@@ -5,7 +5,8 @@
 #include "platform/core/types.h"
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
-typedef LRESULT(CALLBACK* FARPROC)();
+// Any procedure, as the API passes procedures around; cast back to call it.
+typedef void(CALLBACK* FARPROC)(void);
 typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT, DWORD);
 
 typedef struct tagMSG {

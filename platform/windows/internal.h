@@ -69,7 +69,9 @@ constexpr const char* kMenuClass = "#32768";
 // Finds a class by name (without regard to case) or by atom.
 std::shared_ptr<WindowClass> find_class(LPCSTR name);
 
-HandleTable<Window>& window_table();
+// Windows are held by pointer, so that a record stays where it is while
+// other windows are made.
+HandleTable<std::unique_ptr<Window>>& window_table();
 Window* find_window(HWND hwnd);
 inline bool is_child(const Window& w) { return (w.style & WS_CHILD) != 0; }
 
@@ -154,8 +156,6 @@ Window* enabled_owned_popup(Window& w);
 namespace platform {
 // Procedure instances handed out and not yet freed.
 size_t live_proc_instances();
-// Registers the icon a name stands for; LoadIcon finds it without regard to case.
-void add_icon_resource(const char* name, HICON icon);
 // Forgets every window, class and menu-bar state, for tests.
 void reset_windows();
 }  // namespace platform

@@ -1,13 +1,10 @@
-// Procedure instances, cursors and icons.
+// Procedure instances and cursors.
 //
 // A procedure instance is the procedure itself: there are no data segments
 // to bind here. The platform still counts the instances it hands out, so
-// that a test can see each one freed. Icons come from the program's icon
-// resources once they are registered; the system's stock cursors and icons
-// are fixed handles.
-#include <cctype>
+// that a test can see each one freed. The system's stock cursors are fixed
+// handles.
 #include <map>
-#include <string>
 
 #include "platform/windows/internal.h"
 
@@ -18,22 +15,6 @@ namespace {
 std::map<FARPROC, int>& proc_instances() {
     static std::map<FARPROC, int> m;
     return m;
-}
-
-struct IconResource {
-    std::string name;
-    HICON icon;
-};
-
-std::vector<IconResource>& icon_resources() {
-    static std::vector<IconResource> r;
-    return r;
-}
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
 }
 
 // Stock cursors and icons are named by their resource number with a tag
@@ -49,18 +30,6 @@ size_t live_proc_instances() {
     size_t n = 0;
     for (auto& [proc, count] : proc_instances()) n += static_cast<size_t>(count);
     return n;
-}
-
-// The resource code registers each icon under its name; LoadIcon finds it
-// without regard to case.
-void add_icon_resource(const char* name, HICON icon) {
-    std::string key = lower(name);
-    for (IconResource& r : icon_resources())
-        if (r.name == key) {
-            r.icon = icon;
-            return;
-        }
-    icon_resources().push_back(IconResource{key, icon});
 }
 
 }  // namespace platform

@@ -12,12 +12,15 @@
 
 namespace platform {
 
-HandleTable<Window>& window_table() {
-    static HandleTable<Window> t(HandleTag::Window);
+HandleTable<std::unique_ptr<Window>>& window_table() {
+    static HandleTable<std::unique_ptr<Window>> t(HandleTag::Window);
     return t;
 }
 
-Window* find_window(HWND hwnd) { return window_table().get(from_handle(hwnd)); }
+Window* find_window(HWND hwnd) {
+    auto* slot = window_table().get(from_handle(hwnd));
+    return slot ? slot->get() : nullptr;
+}
 
 Window* top_level_of(Window* w) {
     while (w && is_child(*w)) w = find_window(w->parent);
@@ -379,7 +382,8 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style
         default_place(x, y, width, height);
     }
 
-    Window w;
+    auto record = std::make_unique<Window>();
+    Window& w = *record;
     w.cls = cls;
     w.proc = cls->proc;
     w.style = style & ~WS_VISIBLE;
@@ -399,7 +403,7 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style
         if (!menu && cls->has_menu_name) w.menu = LoadMenu(instance, cls->menu_name.c_str());
         w.surface = std::make_shared<Surface>(w.rect.width(), w.rect.height(), chrome::sys_color(COLOR_WINDOW));
     }
-    HWND hwnd = to_handle<HWND>(window_table().add(std::move(w)));
+    HWND hwnd = to_handle<HWND>(window_table().add(std::move(record)));
     if (!hwnd) return nullptr;
     Window* me = find_window(hwnd);
     me->self = hwnd;

@@ -4,6 +4,7 @@
 #include "platform/resources/resources.h"
 #include "platform/core/types.h"
 #include "platform/messages/messages.h"
+#include "platform/resources/resources.h"
 
 typedef WORD ATOM;
 
@@ -284,7 +285,7 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);
 void DrawMenuBar(HWND hwnd);
 HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 
-// Procedure instances, icons and cursors.
+// Procedure instances and cursors (icons are with the resources).
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);
 void FreeProcInstance(FARPROC proc);
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/display/display.h"
+#include "platform/display/png.h"
 #include "platform/messages/internal.h"
 
 namespace platform {
@@ -230,5 +231,12 @@ void HeadlessHost::restore(HWND hwnd) {
 }
 
 void HeadlessHost::end_input() { ended_ = true; }
+
+bool HeadlessHost::screenshot(const std::string& path) const {
+    std::vector<uint8_t> rgb;
+    rgb.reserve(screen_.size() * 3);
+    for (const Rgb& c : screen_) rgb.insert(rgb.end(), {c.r, c.g, c.b});
+    return write_png_rgb(path, width_, height_, rgb.data());
+}
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include <map>
 #include <vector>
 #include <deque>
+#include <string>
 
 #include "platform/host/host.h"
 
@@ -69,6 +70,8 @@ public:
     int height() const { return height_; }
     Rgb screen_at(int x, int y) const { return screen_[size_t(y) * size_t(width_) + size_t(x)]; }
     const std::vector<Rgb>& screen() const { return screen_; }
+    // Writes the composed screen as a PNG file; false when it cannot.
+    bool screenshot(const std::string& path) const;
     // How often each window was presented, and with which rectangles last.
     int presents(HWND hwnd) const;
     HWND active() const { return active_; }
