@@ -2,6 +2,7 @@
 // own code includes.
 #pragma once
 
+#include "platform/clipboard/clipboard.h"
 #include "platform/core/types.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/messagebox.h"
@@ -12,3 +13,4 @@
 #include "platform/messages/messages.h"
 #include "platform/windows/windows.h"
 #include "platform/resources/resources.h"
+#include "platform/windows/styles.h"

@@ -14,6 +14,7 @@
 #include "platform/dialogs/internal.h"
 #include "platform/display/display.h"
 #include "platform/gdi/gdi.h"
+#include "platform/resources/registry.h"
 #include "platform/windows/internal.h"
 
 namespace platform {
@@ -257,6 +258,18 @@ void reset_dialogs() { dialogs().clear(); }
 }  // namespace platform
 
 using namespace platform;
+
+int DialogBoxParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
+    std::optional<std::span<const uint8_t>> bytes = find_resource(ResourceType::Dialog, name);
+    if (!bytes) return -1;
+    std::optional<DialogTemplate> t = parse_dialog_template(*bytes);
+    if (!t) return -1;
+    return dialog_box_indirect(*t, instance, owner, proc, param);
+}
+
+int DialogBox(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc) {
+    return DialogBoxParam(instance, name, owner, proc, 0);
+}
 
 BOOL EndDialog(HWND dialog, int result) {
     DialogState* d = find_dialog(dialog);

@@ -7,7 +7,8 @@
 
 #include "platform/core/types.h"
 #include "platform/dialogs/messagebox.h"
-#include "platform/dialogs/template_stand_in.h"
+#include "platform/dialogs/template.h"
+#include "platform/windows/styles.h"
 #include "platform/messages/messages.h"
 
 typedef BOOL(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);

@@ -1,40 +1,33 @@
-// Stand-in for the dialog template reader until it lands: the same record and
-// style values as platform/dialogs/template.h and platform/windows/styles.h.
+// Window, dialog and control styles, with the values the old desktop API
+// gave them. The low word of a control's style belongs to its class, so the
+// BS_, ES_ and SS_ values overlap one another.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <span>
-#include <string>
-#include <vector>
-
-#include "platform/core/types.h"
-
-namespace platform {
-
-enum class ControlClass : uint8_t { Button = 0x80, Edit = 0x81, Static = 0x82 };
-
-struct DialogItem {
-    int16_t x = 0, y = 0, cx = 0, cy = 0;
-    int id = 0;  // -1 for controls the program never addresses
-    DWORD style = 0;
-    ControlClass control = ControlClass::Static;
-    std::string text;
-};
-
-struct DialogTemplate {
-    DWORD style = 0;
-    int16_t x = 0, y = 0, cx = 0, cy = 0;
-    std::string menu;        // empty: no menu
-    std::string class_name;  // empty: the standard dialog class
-    std::string caption;
-    uint16_t point_size = 0;  // 0 and an empty face without DS_SETFONT
-    std::string face;
-    std::vector<DialogItem> items;
-};
-
-
-}  // namespace platform
+// Window styles.
+#define WS_OVERLAPPED 0x00000000L
+#define WS_POPUP 0x80000000L
+#define WS_CHILD 0x40000000L
+#define WS_MINIMIZE 0x20000000L
+#define WS_VISIBLE 0x10000000L
+#define WS_DISABLED 0x08000000L
+#define WS_CLIPSIBLINGS 0x04000000L
+#define WS_CLIPCHILDREN 0x02000000L
+#define WS_MAXIMIZE 0x01000000L
+#define WS_CAPTION 0x00C00000L  // WS_BORDER | WS_DLGFRAME
+#define WS_BORDER 0x00800000L
+#define WS_DLGFRAME 0x00400000L
+#define WS_VSCROLL 0x00200000L
+#define WS_HSCROLL 0x00100000L
+#define WS_SYSMENU 0x00080000L
+#define WS_THICKFRAME 0x00040000L
+#define WS_GROUP 0x00020000L
+#define WS_TABSTOP 0x00010000L
+#define WS_MINIMIZEBOX 0x00020000L
+#define WS_MAXIMIZEBOX 0x00010000L
+#define WS_OVERLAPPEDWINDOW \
+    (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
+#define WS_POPUPWINDOW (WS_POPUP | WS_BORDER | WS_SYSMENU)
+#define WS_CHILDWINDOW WS_CHILD
 
 // Dialog styles.
 #define DS_ABSALIGN 0x01L
