@@ -4,6 +4,7 @@
 
 #include "platform/clipboard/clipboard.h"
 #include "platform/core/types.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/gdi/dibtypes.h"
 #include "platform/gdi/gdi.h"

@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "colour/rand.h"
+#include "resources/menu.h"
 #include "engine/escape.h"
 #include "image/dib.h"
 #include "platform/core/instance.h"
 #include "platform/host/headless/headless_host.h"
+#include "platform/messages/internal.h"
 #include "platform/testing.h"
 #include "window/vorn.h"
 #include "window/wndstate.h"
@@ -24,6 +26,8 @@
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        AddMenuResources();
+        platform::reset_queue();
         platform::ClearFaults();
         platform::shown_messages().clear();
         platform::display().configure({1280, 1024, bits_per_pixel_});

@@ -13,6 +13,8 @@ struct ShownMessage {
     std::string text;
     std::string caption;
     UINT type;
+    int result = 0;        // the button that closed it; 0 while it is up, or when none did
+    HWND box = nullptr;    // the box's own window while it is up
 };
 
 std::vector<ShownMessage>& shown_messages();

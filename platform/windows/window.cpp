@@ -410,7 +410,7 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style
     me->host_kind = kind_for(*me);
     ++cls->windows;
     if (child) {
-        pw->children.push_back(hwnd);
+        find_window(parent)->children.push_back(hwnd);  // the table may have moved since pw was found
     } else {
         stack().push_back(hwnd);
         raise_window(hwnd);
