@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "colour/schemes.h"
-#include "platform/windows/internal.h"
 
 namespace {
 
@@ -232,28 +231,6 @@ TEST_F(Program, ColourCyclingStepsExactlyWithTheClock) {
         // Seven steps in all (the first advance gave one message).
         // Entry i now shows entry 1 + ((i - 1 + n) mod 255) of the start.
         int n = 7;
-        for (int k = 0; k < 255; ++k) {
-            bool all = true;
-            for (int x = 0; x < 392 && all; x += 3) {
-                int i = PixelAt(x, 200);
-                RGBQUAD want = i == 0 ? start[0] : start[1 + (i - 1 + k) % 255];
-                all = SameRgb(ScreenAt(x, 315 - 200), want);
-            }
-            if (all) printf("DEBUG matches n=%d\n", k);
-        }
-        {
-            auto* pal = platform::find_gdi<platform::PaletteObject>(hPalCycle);
-            printf("DEBUG TimerOn=%d pal=%p realized=%d owner=%u slot2=%d,%d,%d start2=%d,%d,%d start9=%d,%d,%d scratch2=%d,%d,%d\n", TimerOn, (void*)pal,
-                   pal ? pal->realized : -1, platform::display().realized_palette(), platform::display().slot(2).r,
-                   platform::display().slot(2).g, platform::display().slot(2).b, start[2].rgbRed, start[2].rgbGreen,
-                   start[2].rgbBlue, start[9].rgbRed, start[9].rgbGreen, start[9].rgbBlue, palScratch[2].peRed, palScratch[2].peGreen, palScratch[2].peBlue);
-            platform::Rgb sc = ScreenAt(0, 115);
-            printf("DEBUG screen %d,%d,%d idx %d\n", sc.r, sc.g, sc.b, PixelAt(0, 200));
-            auto* w = platform::find_window(Main());
-            POINT o = ClientOrigin(); RECT fr; GetWindowRect(Main(), &fr);
-            platform::Pixel px = w->surface->at(o.x - fr.left, o.y - fr.top + 115);
-            printf("DEBUG pixel %x direct=%d visible=%d\n", px, platform::is_direct(px), w->visible);
-        }
         for (int x = 0; x < 392; x += 3) {
             int i = PixelAt(x, 200);
             RGBQUAD want = i == 0 ? start[0] : start[1 + (i - 1 + n) % 255];
@@ -291,6 +268,12 @@ TEST_F(Program, BothPictureAttemptsFailingRendersNothing) {
         platform::InjectFault(platform::Fault::GlobalAlloc, 0, 2);
         Start();
     });
+    // Each failed attempt says so in a modal box; Enter closes it.
+    Then([&] {
+        EXPECT_EQ(platform::shown_messages().size(), 1u);
+        host_->press(VK_RETURN);
+    });
+    Then([&] { host_->press(VK_RETURN); });
     Then([&] {
         EXPECT_EQ(hMandelbrotDIB, nullptr);
         ASSERT_EQ(platform::shown_messages().size(), 2u);
