@@ -14,6 +14,11 @@ HANDLE CreateDIB(int16_t x, int16_t y)
     BYTE* lpDib;
     LONG MemBlockSize;
 
+    /* A picture has at least one pixel: smaller sizes would give a block
+     * too small for its own header. */
+    if (x < 1 || y < 1)
+        return 0;
+
     hScratch = LocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, DIB_BITS_OFFSET);
     if (!hScratch)
         return 0;

@@ -1,11 +1,11 @@
 /*
  * DIALOGS.CPP -- the program's two dialog templates, as the resource
  * compiler lays them out in the module (see platform/dialogs/template.h for
- * the format): the About box and the Options box, in dialog units.
+ * the format): the About box and the Options box, in dialog units. The
+ * sizes are fixed in the declarations: a template that grows does not
+ * compile, and one that shrinks ends in zeros that the reader refuses.
  */
 #include "resources/dialogs.h"
-
-#include <ctype.h>
 
 #include "platform/dialogs/messagebox.h"
 #include "platform/windows/styles.h"
@@ -18,7 +18,7 @@
 #define STATIC 0x82
 
 /* DIALOG 1 "ABOUTDLG": the artwork is painted above y = 83. */
-const uint8_t AboutDlgTemplate[] = {
+const uint8_t AboutDlgTemplate[230] = {
     L(WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT), W(9),
     W(13), W(-7), W(239), W(206),
     0,                                  /* no menu */
@@ -44,10 +44,9 @@ const uint8_t AboutDlgTemplate[] = {
     W(172), W(164), W(52), W(10), W(115), L(WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT),
         STATIC, 'T', 'e', 'x', 't', 0,
 };
-const size_t AboutDlgTemplateSize = sizeof(AboutDlgTemplate);
 
 /* DIALOG 2 "OPTIONSDLG": the iteration limit and the four edges of the view. */
-const uint8_t OptionsDlgTemplate[] = {
+const uint8_t OptionsDlgTemplate[329] = {
     L(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT), W(14),
     W(2), W(16), W(224), W(117),
     0,                                  /* no menu */
@@ -83,37 +82,3 @@ const uint8_t OptionsDlgTemplate[] = {
     W(116), W(67), W(21), W(10), W(-1), L(WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT),
         STATIC, 'R', 'i', 'g', 'h', 't', ':', 0,
 };
-const size_t OptionsDlgTemplateSize = sizeof(OptionsDlgTemplate);
-
-static const struct {
-    const char* szName;
-    const uint8_t* lpTemplate;
-    size_t cbTemplate;
-} DialogTemplates[] = {
-    {"ABOUTDLG", AboutDlgTemplate, sizeof(AboutDlgTemplate)},
-    {"OPTIONSDLG", OptionsDlgTemplate, sizeof(OptionsDlgTemplate)},
-};
-
-/* Resource names are equal when they differ only in case. */
-static int SameName(const char* a, const char* b)
-{
-    for (; *a && *b; a++, b++)
-        if (toupper((unsigned char)*a) != toupper((unsigned char)*b))
-            return 0;
-    return *a == *b;
-}
-
-const uint8_t* find_dialog_template(const char* name, size_t* size)
-{
-    size_t i;
-
-    if (!name)
-        return NULL;
-    for (i = 0; i < sizeof(DialogTemplates) / sizeof(DialogTemplates[0]); i++)
-        if (SameName(DialogTemplates[i].szName, name)) {
-            if (size)
-                *size = DialogTemplates[i].cbTemplate;
-            return DialogTemplates[i].lpTemplate;
-        }
-    return NULL;
-}

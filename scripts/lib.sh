@@ -41,3 +41,15 @@ vorn_build() {
     cmake -S "$VORN_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null &&
         cmake --build "$dir" --parallel "$(nproc)"
 }
+
+# The address, leak and undefined-behaviour sanitizers, for the second test
+# build and the soak.
+VORN_SANITIZE="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+
+# vorn_sanitizer_env: what the sanitized runs need: fontconfig's caches live
+# as long as the process, so they are left out of the leak report.
+vorn_sanitizer_env() {
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    export LSAN_OPTIONS="suppressions=$VORN_ROOT/tests/lsan.supp:print_suppressions=0"
+}

@@ -1,5 +1,6 @@
 // What the dialog and message-box tests share: a fresh headless host with
-// an owner window for each test, the program's two templates, and a script
+// an owner window for each test (the program's resources, its two dialog
+// templates among them, are linked in), and a script
 // of steps that the host plays whenever the program waits for input, so a
 // test drives a modal dialog with real keys and clicks while it is up.
 #pragma once
@@ -14,11 +15,9 @@
 #include "platform/dialogs/internal.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/messages/internal.h"
-#include "platform/resources/registry.h"
 #include "platform/testing.h"
 #include "platform/win.h"
 #include "platform/windows/internal.h"
-#include "resources/dialogs.h"
 
 inline LRESULT CALLBACK OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, message, wParam, lParam);
@@ -34,11 +33,6 @@ public:
         auto h = std::make_unique<platform::HeadlessHost>();
         host = h.get();
         platform::set_host(std::move(h));
-        static const platform::ResourceEntry kTemplates[] = {
-            {platform::ResourceType::Dialog, "ABOUTDLG", AboutDlgTemplate, AboutDlgTemplateSize},
-            {platform::ResourceType::Dialog, "OPTIONSDLG", OptionsDlgTemplate, OptionsDlgTemplateSize},
-        };
-        platform::register_resources(kTemplates);  // refused, harmlessly, when already there
         WNDCLASS wc{};
         wc.lpfnWndProc = OwnerProc;
         wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));

@@ -4,6 +4,7 @@
 
 #include "platform/dialogs/template.h"
 #include "platform/win.h"
+#include "platform/resources/registry.h"
 #include "resources/dialogs.h"
 #include "tests/dialog_template_writer.h"
 
@@ -63,9 +64,8 @@ const Layout kOptions = {
     }};
 
 std::span<const uint8_t> template_bytes(const char* name) {
-    size_t size = 0;
-    const uint8_t* p = find_dialog_template(name, &size);
-    return p ? std::span<const uint8_t>(p, size) : std::span<const uint8_t>();
+    auto found = platform::find_resource(platform::ResourceType::Dialog, name);
+    return found ? *found : std::span<const uint8_t>();
 }
 
 class ProgramTemplates : public ::testing::TestWithParam<const Layout*> {};
@@ -106,9 +106,8 @@ TEST(DialogTemplateNames, FoundWithoutRegardToCase) {
     for (const char* name : {"ABOUTDLG", "AboutDlg", "aboutdlg", "OPTIONSDLG", "OptionsDlg"})
         EXPECT_FALSE(template_bytes(name).empty()) << name;
     for (const char* name : {"About", "OptionsDlg2", "", "MENU"}) EXPECT_TRUE(template_bytes(name).empty()) << name;
-    EXPECT_EQ(find_dialog_template(nullptr, nullptr), nullptr);
     EXPECT_EQ(template_bytes("aboutDLG").data(), AboutDlgTemplate);
-    EXPECT_EQ(template_bytes("optionsdlg").size(), OptionsDlgTemplateSize);
+    EXPECT_EQ(template_bytes("optionsdlg").size(), sizeof(OptionsDlgTemplate));
 }
 
 // A small template whose fields sit at known offsets: the header's cx at

@@ -8,6 +8,7 @@
 #include "platform/core/instance.h"
 #include "platform/display/png.h"
 #include "tests/dialog_fixture.h"
+#include "window/vorn.h"
 
 namespace {
 
@@ -356,16 +357,18 @@ TEST_F(DialogTest, WhenTheInputEndsTheDialogGivesUpAndSaysSo) {
     EXPECT_EQ(platform::live_objects(), before);
 }
 
-// Pictures of both dialogs for the documentation: written where
-// VORN_SCREENSHOT_DIR says, when it is set.
+// Pictures of both dialogs, with the program's own procedures, for the
+// documentation: written where VORN_SCREENSHOT_DIR says, when it is set.
 TEST_F(DialogTest, Screenshots) {
     const char* dir = std::getenv("VORN_SCREENSHOT_DIR");
+    hInstance = platform::program_instance();  // as the start-up code sets it
     struct Shot {
         const char* name;
         DLGPROC proc;
         const char* file;
     };
-    const Shot shots[] = {{"OptionsDlg", OptionsProc, "options-dialog.png"}, {"AboutDlg", AboutProc, "about-dialog.png"}};
+    const Shot shots[] = {{"OptionsDlg", OPTIONSDLGPROC, "options-dialog.png"},
+                          {"AboutDlg", ABOUTDLGPROC, "about-dialog.png"}};
     for (const Shot& s : shots) {
         bool written = false;
         Script({[&] {

@@ -115,6 +115,15 @@ TEST_F(DibTest, PixelsBeyondSixtyFourKiBAndPaddingStaysZero) {
     for (DWORD i = 1064 + 316 * 400; i < GlobalSize(h); ++i) ASSERT_EQ(b.p[i], 0);
 }
 
+TEST_F(DibTest, SizesBelowOnePixelMakeNoPicture) {
+    const int16_t sizes[][2] = {{0, 10}, {10, 0}, {-8, 133}, {8, -133}, {-1, -1}, {-32768, -32768}};
+    for (const auto& s : sizes) {
+        EXPECT_EQ(Make(s[0], s[1]), nullptr) << s[0] << "x" << s[1];
+        EXPECT_EQ(platform::memory_blocks().live(), baseline_);
+    }
+    EXPECT_TRUE(platform::shown_messages().empty());
+}
+
 TEST_F(DibTest, SetDIBPixelRefusesABlockOfAnotherWidth) {
     HANDLE narrow = Make(8, 8059);  // exactly 65536 bytes
     Make(400, 10);                  // the stride is now 400

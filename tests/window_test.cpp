@@ -394,7 +394,7 @@ TEST_F(WindowsTest, ModalLoopDisablesTheOwnerAndEndsAtTheQuitRequest) {
 TEST_F(WindowsTest, ProcInstancesAndCursors) {
     size_t before = platform::live_proc_instances();
     FARPROC p = MakeProcInstance(reinterpret_cast<FARPROC>(PlainProc), nullptr);
-    EXPECT_EQ(reinterpret_cast<WNDPROC>(p), PlainProc);
+    EXPECT_EQ(reinterpret_cast<WINDOWPROC>(p), PlainProc);
     EXPECT_EQ(platform::live_proc_instances(), before + 1);
     FreeProcInstance(p);
     FreeProcInstance(p);

@@ -161,7 +161,7 @@ DialogState* find_dialog(HWND hwnd) {
 }
 
 void register_dialog_classes() {
-    auto add = [](const char* name, WNDPROC proc, HBRUSH background) {
+    auto add = [](const char* name, WINDOWPROC proc, HBRUSH background) {
         WNDCLASS wc{};
         wc.lpfnWndProc = proc;
         wc.lpszClassName = name;

@@ -4,7 +4,9 @@
 
 #include "platform/core/types.h"
 
-typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+// The type of a window procedure. (The program names its own main window
+// procedure WNDPROC, so the type has another name.)
+typedef LRESULT(CALLBACK* WINDOWPROC)(HWND, UINT, WPARAM, LPARAM);
 // Any procedure, as the API passes procedures around; cast back to call it.
 typedef void(CALLBACK* FARPROC)(void);
 typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT, DWORD);

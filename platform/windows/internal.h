@@ -23,7 +23,7 @@ namespace platform {
 struct WindowClass {
     std::string name;
     UINT style = 0;
-    WNDPROC proc = nullptr;
+    WINDOWPROC proc = nullptr;
     int class_extra = 0, window_extra = 0;
     HINSTANCE instance = nullptr;
     HICON icon = nullptr;
@@ -39,7 +39,7 @@ struct WindowClass {
 struct Window {
     HWND self = nullptr;
     std::shared_ptr<WindowClass> cls;
-    WNDPROC proc = nullptr;
+    WINDOWPROC proc = nullptr;
     DWORD style = 0, ex_style = 0;
     HWND parent = nullptr;  // the parent of a child window
     HWND owner = nullptr;   // the owner of a top-level window

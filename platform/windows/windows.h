@@ -170,7 +170,7 @@ typedef WORD ATOM;
 
 typedef struct tagWNDCLASS {
     UINT style;
-    WNDPROC lpfnWndProc;
+    WINDOWPROC lpfnWndProc;
     int cbClsExtra;
     int cbWndExtra;
     HINSTANCE hInstance;
@@ -225,6 +225,9 @@ HWND CreateWindow(LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, in
 HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 BOOL DestroyWindow(HWND hwnd);
+// The first top-level window of a class (by name, without regard to case)
+// and caption; a null name or caption matches any.
+HWND FindWindow(LPCSTR class_name, LPCSTR title);
 BOOL IsWindow(HWND hwnd);
 BOOL ShowWindow(HWND hwnd, int cmd);
 BOOL IsWindowVisible(HWND hwnd);
@@ -253,7 +256,7 @@ LONG GetWindowLong(HWND hwnd, int index);
 LONG SetWindowLong(HWND hwnd, int index, LONG value);
 WORD GetWindowWord(HWND hwnd, int index);
 WORD SetWindowWord(HWND hwnd, int index, WORD value);
-LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CallWindowProc(WINDOWPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 int GetSystemMetrics(int index);
 

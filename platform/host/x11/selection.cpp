@@ -19,7 +19,7 @@ namespace {
 
 const char* const kAtomNames[] = {
     "CLIPBOARD", "TARGETS", "TIMESTAMP", "MULTIPLE", "INCR", "ATOM_PAIR", "INTEGER", "ATOM",
-    "CLIPBOARD_MANAGER", "SAVE_TARGETS", "VORN_SELECTION", "image/png", "image/bmp", "image/x-bmp",
+    "CLIPBOARD_MANAGER", "SAVE_TARGETS", "VORN_SELECTION", "VORN_TIMESTAMP", "image/png", "image/bmp", "image/x-bmp",
     "UTF8_STRING", "text/plain"};
 
 // Transfers whose requestor has stopped reading are dropped after this.
@@ -60,8 +60,14 @@ Bool event_is_ours(Display*, XEvent* event, XPointer self) {
     return reinterpret_cast<const ClipboardSelection*>(self)->wants(*event) ? True : False;
 }
 
-Bool is_timestamp_notify(Display*, XEvent* event, XPointer window) {
-    return event->type == PropertyNotify && event->xproperty.window == *reinterpret_cast<Window*>(window);
+struct StampWait {
+    Window window;
+    Atom property;
+};
+
+Bool is_timestamp_notify(Display*, XEvent* event, XPointer wait) {
+    auto* w = reinterpret_cast<StampWait*>(wait);
+    return event->type == PropertyNotify && event->xproperty.window == w->window && event->xproperty.atom == w->property;
 }
 
 }  // namespace
@@ -93,9 +99,10 @@ void ClipboardSelection::set_incr_threshold(size_t bytes) { incr_threshold_ = by
 Time ClipboardSelection::server_time() {
     // A zero-length change to a property of our own window comes back as a
     // PropertyNotify stamped with the server's time.
-    XChangeProperty(display_, window_, atoms_[kScratch], atoms_[kInteger], 32, PropModeAppend, nullptr, 0);
+    XChangeProperty(display_, window_, atoms_[kStamp], atoms_[kInteger], 32, PropModeAppend, nullptr, 0);
     XEvent event;
-    XIfEvent(display_, &event, &is_timestamp_notify, reinterpret_cast<XPointer>(&window_));
+    StampWait wait{window_, atoms_[kStamp]};
+    XIfEvent(display_, &event, &is_timestamp_notify, reinterpret_cast<XPointer>(&wait));
     return event.xproperty.time;
 }
 
@@ -120,8 +127,7 @@ bool ClipboardSelection::wants(const XEvent& event) const {
     case SelectionNotify: return event.xselection.requestor == window_;
     case PropertyNotify:
         if (event.xproperty.window == window_) return true;
-        return std::any_of(transfers_.begin(), transfers_.end(),
-                           [&](const Transfer& t) { return t.requestor == event.xproperty.window; });
+        return std::find(watched_.begin(), watched_.end(), event.xproperty.window) != watched_.end();
     default: return false;
     }
 }
@@ -253,17 +259,19 @@ bool ClipboardSelection::send_data(Window requestor, Atom target, Atom property)
                                     [&](const Transfer& t) { return t.requestor == requestor && t.property == property; }),
                      transfers_.end());
     watch_requestor(requestor, true);
+    unsigned long first_serial = NextRequest(display_);
     long size = long(bytes->size());
     XChangeProperty(display_, requestor, property, atoms_[kIncr], 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&size), 1);
-    transfers_.push_back(Transfer{requestor, property, target, std::move(*bytes), 0, std::chrono::steady_clock::now()});
+    transfers_.push_back(
+        Transfer{requestor, property, target, std::move(*bytes), 0, std::chrono::steady_clock::now(), first_serial});
     return true;
 }
 
 void ClipboardSelection::on_property(const XPropertyEvent& event) {
     if (event.state != PropertyDelete) return;
     auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](const Transfer& t) {
-        return t.requestor == event.window && t.property == event.atom;
+        return t.requestor == event.window && t.property == event.atom && event.serial >= t.first_serial;
     });
     if (it == transfers_.end()) return;
     size_t limit = incr_threshold_ ? incr_threshold_ : server_limit_;
@@ -295,6 +303,10 @@ void ClipboardSelection::watch_requestor(Window requestor, bool on) {
     bool others = std::any_of(transfers_.begin(), transfers_.end(),
                               [&](const Transfer& t) { return t.requestor == requestor; });
     if (others) return;
+    if (on && std::find(watched_.begin(), watched_.end(), requestor) == watched_.end()) {
+        if (watched_.size() == 16) watched_.erase(watched_.begin());
+        watched_.push_back(requestor);
+    }
     ErrorTrap trap(display_);
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display_, requestor, &attributes)) return;

@@ -59,7 +59,7 @@ public:
 private:
     enum AtomIndex {
         kClipboard, kTargets, kTimestamp, kMultiple, kIncr, kAtomPair, kInteger, kAtom,
-        kManager, kSaveTargets, kScratch, kPng, kBmp, kXBmp, kUtf8, kTextPlain, kAtomCount
+        kManager, kSaveTargets, kScratch, kStamp, kPng, kBmp, kXBmp, kUtf8, kTextPlain, kAtomCount
     };
 
     // An INCR transfer in progress: the data is sent a piece at a time, each
@@ -70,6 +70,9 @@ private:
         std::vector<uint8_t> data;
         size_t offset = 0;
         std::chrono::steady_clock::time_point touched;
+        // Window ids are reused: an event stamped with a request older than
+        // the transfer's start was meant for an earlier window of that id.
+        unsigned long first_serial = 0;
     };
 
     void on_request(const XSelectionRequestEvent& request);
@@ -92,6 +95,7 @@ private:
     size_t incr_threshold_ = 0;  // 0: the server's limit
     size_t server_limit_ = 0;
     std::vector<Transfer> transfers_;
+    std::vector<Window> watched_;  // requestors of recent transfers, whose late events are swallowed
     bool save_replied_ = false, saved_ = false;
 };
 

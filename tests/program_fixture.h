@@ -1,0 +1,114 @@
+// Runs the whole program on the headless host, driven by real input.
+//
+// A test queues input and lists steps; whenever the program waits for input
+// and nothing is queued, the next step runs (it may check state, queue more
+// input or move the virtual clock). When the steps are done the test closes
+// the main window, so every run ends through the program's own exit path.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "colour/rand.h"
+#include "engine/escape.h"
+#include "image/dib.h"
+#include "platform/core/instance.h"
+#include "platform/host/headless/headless_host.h"
+#include "platform/testing.h"
+#include "window/vorn.h"
+#include "window/wndstate.h"
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ClearFaults();
+        platform::shown_messages().clear();
+        platform::display().configure({1280, 1024, bits_per_pixel_});
+        auto host = std::make_unique<platform::HeadlessHost>(1280, 1024);
+        host_ = host.get();
+        platform::set_host(std::move(host));
+        host_->on_idle = [this] { return Idle(); };
+        iMaxDel = 256;
+        baseline_ = platform::live_objects();
+    }
+
+    void TearDown() override {
+        platform::ClearFaults();
+        host_->on_idle = nullptr;
+        EXPECT_EQ(hMandelbrotDIB, nullptr) << "the picture is freed at exit";
+        EXPECT_EQ(platform::live_objects(), baseline_) << "the program gave back all it took";
+    }
+
+    // Adds a step that runs when the program next waits for input.
+    void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
+
+    // Runs the program until it ends; returns its exit code.
+    int Run() {
+        exit_code_ = WINMAIN(platform::program_instance(), nullptr, (LPSTR) "", SW_SHOWNORMAL);
+        EXPECT_EQ(next_, steps_.size()) << "every step ran";
+        return exit_code_;
+    }
+
+    // The main window, once it exists.
+    HWND Main() const { return FindWindow("VornProg", nullptr); }
+
+    // Menu commands by keyboard: Alt+mnemonic of the pop-up, then the item's.
+    void Menu(char popup, char item) {
+        host_->press_with_alt(UINT(popup));
+        host_->press(UINT(item));
+    }
+    void Start() { Menu('M', 'S'); }
+    void Stop() { Menu('M', 'P'); }
+
+    // The client area's top-left corner on the screen.
+    POINT ClientOrigin() const {
+        POINT pt = {0, 0};
+        ClientToScreen(Main(), &pt);
+        return pt;
+    }
+
+    // The colour-table entry of a picture pixel and the pixel itself.
+    BYTE PixelAt(int x, int y) const {
+        const BYTE* p = static_cast<const BYTE*>(GlobalLock(hMandelbrotDIB));
+        BYTE v = p[DIB_BITS_OFFSET + y * BytesPerLine + x];
+        GlobalUnlock(hMandelbrotDIB);
+        return v;
+    }
+    RGBQUAD TableEntry(int i) const {
+        const BYTE* p = static_cast<const BYTE*>(GlobalLock(hMandelbrotDIB));
+        RGBQUAD q = reinterpret_cast<const RGBQUAD*>(p + DIB_HEADER_SIZE)[i];
+        GlobalUnlock(hMandelbrotDIB);
+        return q;
+    }
+    // What the screen shows at a client point.
+    platform::Rgb ScreenAt(int x, int y) const {
+        POINT o = ClientOrigin();
+        return host_->screen_at(o.x + x, o.y + y);
+    }
+
+    platform::HeadlessHost* host_ = nullptr;
+    int bits_per_pixel_ = 8;
+
+private:
+    bool Idle() {
+        if (next_ < steps_.size()) {
+            steps_[next_++]();
+            return true;
+        }
+        if (!closed_ && IsWindow(Main())) {
+            closed_ = true;
+            Menu('F', 'X');
+            return true;
+        }
+        return false;
+    }
+
+    std::vector<std::function<void()>> steps_;
+    size_t next_ = 0;
+    bool closed_ = false;
+    int exit_code_ = -1;
+    platform::LiveObjects baseline_{};
+};

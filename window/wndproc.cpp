@@ -1,0 +1,255 @@
+/*
+ * WNDPROC.CPP -- the main window procedure: creation, size changes,
+ * painting, the menu commands and destruction.
+ */
+#include "window/wndstate.h"
+
+#include "colour/schemes.h"
+#include "engine/render.h"
+#include "image/dib.h"
+#include "image/show.h"
+
+int16_t Do = 0;
+uint16_t iMaxDel = 256;
+HANDLE hMandelbrotDIB = 0;
+double topVorn = DEFAULT_TOP, botVorn = DEFAULT_BOTTOM;
+double leftVorn = DEFAULT_LEFT, rightVorn = DEFAULT_RIGHT;
+char szBuffer[256];
+
+FARPROC lpfnAboutDlgProc;
+FARPROC lpfnOptionsDlgProc;
+HINSTANCE hInst1;
+int16_t xWinSize, yWinSize, Resize;
+double oldtopVorn = DEFAULT_TOP, oldbotVorn = DEFAULT_BOTTOM;
+double oldleftVorn = DEFAULT_LEFT, oldrightVorn = DEFAULT_RIGHT;
+HDC hdcPaint, hdcRender, hdcDrag, hdcCycle;
+HPALETTE hPalPaint, hPalRender, hPalCycle;
+int16_t MouseDown, BoxDrawn, TimerOn, Destroyed;
+PALETTEENTRY palScratch[256];
+
+/* Set by WM_DESTROY during a render: the picture is freed once the
+ * renderer has returned, never under it. */
+static int16_t FreeAfterRender;
+
+/* The scheme commands and their generators. */
+static const struct {
+    WPARAM id;
+    void (*lpfnScheme)(HANDLE hdib);
+} SchemeCommands[] = {
+    {IDM_DEFAULT, DefaultPalette}, {IDM_PURPLEGREEN, PurpleGreenPalette}, {IDM_RAINBOW, RainbowPalette},
+    {IDM_GREY, GreyPalette},       {IDM_ZEBRA, ZebraPalette},             {IDM_RANDOM, RandomPalette},
+};
+
+void ResetView(void)
+{
+    topVorn = DEFAULT_TOP;
+    botVorn = DEFAULT_BOTTOM;
+    leftVorn = DEFAULT_LEFT;
+    rightVorn = DEFAULT_RIGHT;
+    oldtopVorn = topVorn;
+    oldbotVorn = botVorn;
+    oldleftVorn = leftVorn;
+    oldrightVorn = rightVorn;
+}
+
+static void OnCreate(LPARAM lParam)
+{
+    hInst1 = ((CREATESTRUCT*)lParam)->hInstance;
+    lpfnAboutDlgProc = MakeProcInstance((FARPROC)ABOUTDLGPROC, hInst1);
+    lpfnOptionsDlgProc = MakeProcInstance((FARPROC)OPTIONSDLGPROC, hInst1);
+    MouseDown = 0;
+    BoxDrawn = 0;
+    Resize = 0;
+    TimerOn = 0;
+    Destroyed = 0;
+    FreeAfterRender = 0;
+    ResetView();
+}
+
+static void OnSize(LPARAM lParam)
+{
+    xWinSize = (int16_t)LOWORD(lParam);
+    yWinSize = (int16_t)(HIWORD(lParam) - STATUS_HEIGHT);
+    Resize = 1;
+}
+
+static void OnPaint(HWND hWnd)
+{
+    PAINTSTRUCT ps;
+
+    hdcPaint = BeginPaint(hWnd, &ps);
+    DrawStatusBar(hdcPaint, xWinSize, yWinSize, (float)leftVorn, (float)topVorn, (float)rightVorn, (float)botVorn);
+    hPalPaint = 0;
+    if (hMandelbrotDIB) {
+        /* While the colours cycle, the picture is drawn through the palette
+         * being animated, so that it goes on cycling in step. */
+        if (TimerOn && hPalCycle) {
+            SelectPalette(hdcPaint, hPalCycle, FALSE);
+        } else {
+            hPalPaint = GetDIBPalette(hMandelbrotDIB);
+            SelectPalette(hdcPaint, hPalPaint, FALSE);
+        }
+        RealizePalette(hdcPaint);
+        ShowDIB(hdcPaint, hMandelbrotDIB);
+    } else {
+        DrawTitleScreen(hdcPaint);
+    }
+    ValidateRect(hWnd, NULL);
+    EndPaint(hWnd, &ps);
+    hdcPaint = 0;
+    if (hPalPaint) {
+        DeleteObject(hPalPaint);
+        hPalPaint = 0;
+    }
+    BoxDrawn = 0;
+}
+
+static void OnScheme(HWND hWnd, void (*lpfnScheme)(HANDLE hdib))
+{
+    if (Do)
+        return;
+    lpfnScheme(hMandelbrotDIB);
+    InvalidateRect(hWnd, NULL, TRUE);
+}
+
+static void OnStart(HWND hWnd)
+{
+    if (Do)
+        return;
+    /* A window too small for a picture renders nothing and keeps the
+     * picture it has; no picture of zero or negative size is made. */
+    if (xWinSize <= 0 || yWinSize <= 0)
+        return;
+    if (Resize) {
+        if (hMandelbrotDIB)
+            GlobalFree(hMandelbrotDIB);
+        hMandelbrotDIB = CreateDIB(xWinSize, yWinSize);
+        DefaultPalette(hMandelbrotDIB);
+        Resize = 0;
+    }
+    if (!hMandelbrotDIB) {
+        hMandelbrotDIB = CreateDIB(xWinSize, yWinSize);
+        DefaultPalette(hMandelbrotDIB);
+    }
+    if (!hMandelbrotDIB)
+        return;
+
+    hdcRender = GetDC(hWnd);
+    DrawStatusBar(hdcRender, xWinSize, yWinSize, (float)leftVorn, (float)topVorn, (float)rightVorn, (float)botVorn);
+    hPalRender = 0;
+    if (TimerOn && hPalCycle) {
+        SelectPalette(hdcRender, hPalCycle, FALSE);
+    } else {
+        hPalRender = GetDIBPalette(hMandelbrotDIB);
+        SelectPalette(hdcRender, hPalRender, FALSE);
+    }
+    RealizePalette(hdcRender);
+
+    Do = 1;
+    Mandelbrot(hdcRender, hMandelbrotDIB, xWinSize, yWinSize, leftVorn, topVorn, rightVorn, botVorn);
+
+    ReleaseDC(hWnd, hdcRender);
+    hdcRender = 0;
+    if (hPalRender) {
+        DeleteObject(hPalRender);
+        hPalRender = 0;
+    }
+    BoxDrawn = 0;
+    oldleftVorn = leftVorn;
+    oldrightVorn = rightVorn;
+    oldtopVorn = topVorn;
+    oldbotVorn = botVorn;
+
+    if (FreeAfterRender) {
+        FreeAfterRender = 0;
+        if (hMandelbrotDIB)
+            GlobalFree(hMandelbrotDIB);
+        hMandelbrotDIB = 0;
+    }
+}
+
+static void OnCopy(HWND hWnd)
+{
+    HANDLE hCopyDIB;
+    HPALETTE hClipPal;
+
+    hCopyDIB = CopyDIB(hMandelbrotDIB);
+    if (!hCopyDIB)
+        return;
+    /* The clipboard's palette is made from the copy, before the copy
+     * belongs to the clipboard; the clipboard owns both from then on. */
+    hClipPal = GetDIBPalette(hCopyDIB);
+
+    if (!OpenClipboard(hWnd)) {
+        MessageBox(hWnd, "Open Clipboard failed.", "DEBUG", MB_OK);
+        GlobalFree(hCopyDIB);
+        if (hClipPal)
+            DeleteObject(hClipPal);
+        return;
+    }
+    if (!EmptyClipboard())
+        MessageBox(hWnd, "Empty Clipboard failed.", "DEBUG", MB_OK);
+    SetClipboardData(CF_DIB, hCopyDIB);
+    if (hClipPal)
+        SetClipboardData(CF_PALETTE, hClipPal);
+    CloseClipboard();
+}
+
+static void OnDestroy(HWND hWnd)
+{
+    if (TimerOn)
+        StopCycling(hWnd, FALSE);
+    if (MouseDown)
+        EndDrag(hWnd);
+    FreeProcInstance(lpfnAboutDlgProc);
+    FreeProcInstance(lpfnOptionsDlgProc);
+    Destroyed = 1;
+    if (Do) {
+        /* The render is in progress further up the stack: end it after
+         * this row, and free the picture once it has returned. */
+        Do = 0;
+        FreeAfterRender = 1;
+    } else if (hMandelbrotDIB) {
+        GlobalFree(hMandelbrotDIB);
+        hMandelbrotDIB = 0;
+    }
+    PostQuitMessage(0);
+}
+
+static void OnCommand(HWND hWnd, WPARAM wParam)
+{
+    size_t i;
+
+    for (i = 0; i < sizeof(SchemeCommands) / sizeof(SchemeCommands[0]); i++)
+        if (SchemeCommands[i].id == wParam) {
+            OnScheme(hWnd, SchemeCommands[i].lpfnScheme);
+            return;
+        }
+
+    switch (wParam) {
+    case IDM_OPTIONS: DialogBox(hInst1, "OptionsDlg", hWnd, (DLGPROC)lpfnOptionsDlgProc); break;
+    case IDM_COPY:    OnCopy(hWnd);                                                       break;
+    case IDM_EXIT:    DestroyWindow(hWnd);                                                break;
+    case IDM_ABOUT:   DialogBox(hInst1, "AboutDlg", hWnd, (DLGPROC)lpfnAboutDlgProc);     break;
+    case IDM_START:   OnStart(hWnd);                                                      break;
+    case IDM_STOP:    Do = 0;                                                             break;
+    case IDM_RESET:   ResetView();                                                        break;
+    case IDM_ANIMATE: OnAnimate(hWnd);                                                    break;
+    }
+}
+
+LRESULT CALLBACK WNDPROC(HWND hWnd, UINT messg, WPARAM wParam, LPARAM lParam)
+{
+    switch (messg) {
+    case WM_CREATE:      OnCreate(lParam);              return 0;
+    case WM_SIZE:        OnSize(lParam);                return 0;
+    case WM_PAINT:       OnPaint(hWnd);                 return 0;
+    case WM_COMMAND:     OnCommand(hWnd, wParam);       return 0;
+    case WM_TIMER:       OnCycleTimer();                return 0;
+    case WM_LBUTTONDOWN: OnLButtonDown(hWnd, lParam);   return 0;
+    case WM_MOUSEMOVE:   OnMouseMove(hWnd, lParam);     return 0;
+    case WM_LBUTTONUP:   OnLButtonUp(hWnd, lParam);     return 0;
+    case WM_DESTROY:     OnDestroy(hWnd);               return 0;
+    }
+    return DefWindowProc(hWnd, messg, wParam, lParam);
+}
