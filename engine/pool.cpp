@@ -1,0 +1,107 @@
+/*
+ * POOL.CPP -- the worker threads and the list of jobs they serve.
+ *
+ * One lock guards the list and the bookkeeping fields of every job. The
+ * pool is never destroyed: its threads sleep on the condition variable when
+ * the program ends, and the process takes them with it.
+ */
+#include "engine/pool.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Pool {
+    std::mutex lock;
+    std::condition_variable work;   /* a job was added or woken          */
+    std::condition_variable left;   /* a worker came out of a job        */
+    std::vector<PoolJob*> jobs;
+    int size = 1;
+
+    PoolJob* Pick()
+    {
+        for (PoolJob* j : jobs)
+            if (!j->idle && j->busy < j->maxWorkers)
+                return j;
+        return nullptr;
+    }
+
+    void Worker()
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        for (;;) {
+            PoolJob* job = Pick();
+            if (!job) {
+                work.wait(hold);
+                continue;
+            }
+            job->busy++;
+            unsigned long seen = job->wakes;
+            hold.unlock();
+            bool ran = job->RunOne();
+            hold.lock();
+            job->busy--;
+            /* A wake that came while the job said "nothing" still counts. */
+            if (!ran && job->wakes == seen)
+                job->idle = true;
+            if (job->busy == 0)
+                left.notify_all();
+        }
+    }
+};
+
+Pool& ThePool()
+{
+    static Pool* pool = [] {
+        Pool* p = new Pool;
+        unsigned n = std::thread::hardware_concurrency();
+        p->size = n ? (int)n : 1;
+        for (int i = 0; i < p->size; i++)
+            std::thread([p] { p->Worker(); }).detach();
+        return p;
+    }();
+    return *pool;
+}
+
+} // namespace
+
+int PoolSize(void)
+{
+    return ThePool().size;
+}
+
+void PoolAdd(PoolJob* job)
+{
+    Pool& p = ThePool();
+    std::lock_guard<std::mutex> hold(p.lock);
+    job->busy = 0;
+    job->wakes = 0;
+    job->idle = true;
+    p.jobs.push_back(job);
+}
+
+void PoolWake(PoolJob* job)
+{
+    Pool& p = ThePool();
+    std::lock_guard<std::mutex> hold(p.lock);
+    job->wakes++;
+    if (job->idle) {
+        job->idle = false;
+        p.work.notify_all();
+    }
+}
+
+void PoolRemove(PoolJob* job)
+{
+    Pool& p = ThePool();
+    std::unique_lock<std::mutex> hold(p.lock);
+    for (size_t i = 0; i < p.jobs.size(); i++)
+        if (p.jobs[i] == job) {
+            p.jobs.erase(p.jobs.begin() + (long)i);
+            break;
+        }
+    p.left.wait(hold, [job] { return job->busy == 0; });
+}

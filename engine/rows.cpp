@@ -1,0 +1,200 @@
+/*
+ * ROWS.CPP -- the row source: a job of the worker pool that computes the
+ * rows of one render into a picture of its own.
+ *
+ * A row is one unit of work at low limits; at high limits it is cut into
+ * segments, so that a single long row, the one the renderer waits for,
+ * is spread over the workers. Each row remembers the limit it was computed
+ * for and a generation that a reset raises, so a segment finished after
+ * its row was reset is dropped. Segments are computed into a buffer of the
+ * worker and copied in under the lock.
+ *
+ * Mirror rows. If row y's Ci is exactly the negative of a lower row's Ci,
+ * the two rows are the same pixel for pixel: with Cr equal and Ci negated,
+ * every iterate has the same Zr and the negated Zi (IEEE rounding is
+ * symmetric in sign, and a zero of either sign squares to +0 and adds to
+ * Ci as Ci), so every dist2 and every escape test is the same. Such a row
+ * is copied from its partner once the partner is done with the same limit.
+ * No other row is ever reused.
+ */
+#include "engine/rows.h"
+
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#include "engine/fast.h"
+#include "engine/kernel.h"
+#include "engine/pool.h"
+
+namespace {
+
+/* Narrower segments than this waste lanes while they drain. */
+const int kMinSegment = 64;
+
+struct RowState {
+    uint16_t limit = 0;
+    bool ready = false;
+    unsigned gen = 0;
+    int nSeg = 0, claimed = 0, done = 0;
+};
+
+} // namespace
+
+struct tagROWSOURCE final : PoolJob {
+    MANDELVIEW view;
+    int xMax = 0, yMax = 0;
+    int workers = 1, ahead = 1;
+
+    std::mutex lock;
+    std::condition_variable readied;   /* the row asked for is ready */
+    uint16_t limit = 0;                /* limit of the latest request */
+    int want = 0;                      /* row of the latest request   */
+    bool waiting = false, ended = false;
+    std::vector<uint8_t> frame;
+    std::vector<RowState> rows;
+    std::vector<int> mirror;           /* lower row with negated Ci, or -1 */
+
+    bool RunOne() override;
+    int SegmentsFor(uint16_t lim) const;
+    void Ready(int y);
+};
+
+int tagROWSOURCE::SegmentsFor(uint16_t lim) const
+{
+    if (lim <= kRefillAbove || workers < 2)
+        return 1;
+    int n = xMax / kMinSegment;
+    return n < 1 ? 1 : n > workers ? workers : n;
+}
+
+void tagROWSOURCE::Ready(int y)
+{
+    rows[y].ready = true;
+    if (waiting && y == want)
+        readied.notify_all();
+}
+
+bool tagROWSOURCE::RunOne()
+{
+    static thread_local std::vector<uint8_t> buf;
+    std::unique_lock<std::mutex> hold(lock);
+    if (ended)
+        return false;
+    int end = want + ahead < yMax ? want + ahead : yMax;
+    for (int y = want; y < end; y++) {
+        RowState& r = rows[y];
+        if (r.limit != limit) {
+            r.limit = limit;
+            r.gen++;
+            r.ready = false;
+            r.claimed = r.done = 0;
+            r.nSeg = SegmentsFor(limit);
+        }
+        if (r.ready || r.claimed == r.nSeg)
+            continue;
+        int m = mirror[y];
+        if (r.claimed == 0 && m >= 0 && rows[m].ready && rows[m].limit == limit) {
+            std::memcpy(&frame[(size_t)y * xMax], &frame[(size_t)m * xMax], xMax);
+            r.claimed = r.done = r.nSeg;
+            Ready(y);
+            return true;
+        }
+        int k = r.claimed++;
+        unsigned gen = r.gen;
+        uint16_t lim = limit;
+        int x0 = (int)((long)xMax * k / r.nSeg), x1 = (int)((long)xMax * (k + 1) / r.nSeg);
+        hold.unlock();
+
+        if (buf.size() < (size_t)xMax)
+            buf.resize(xMax);
+        MandelSpanFast(&view, (int16_t)xMax, (int16_t)yMax, lim, (int16_t)y, x0, x1 - x0, buf.data());
+
+        hold.lock();
+        if (!ended && r.gen == gen) {
+            std::memcpy(&frame[(size_t)y * xMax + x0], buf.data(), x1 - x0);
+            if (++r.done == r.nSeg)
+                Ready(y);
+        }
+        return true;
+    }
+    return false;
+}
+
+ROWSOURCE* RowSourceBegin(const MANDELVIEW* view, int16_t xMax, int16_t yMax, uint16_t iMaxDel, int nWorkers,
+                          int nAhead)
+{
+    if (xMax < 1 || yMax < 1)
+        return nullptr;
+    ROWSOURCE* src = new (std::nothrow) ROWSOURCE;
+    if (!src)
+        return nullptr;
+    try {
+        src->frame.resize((size_t)xMax * yMax);
+        src->rows.resize(yMax);
+        src->mirror.assign(yMax, -1);
+    } catch (const std::bad_alloc&) {
+        delete src;
+        return nullptr;
+    }
+    src->view = *view;
+    src->xMax = xMax;
+    src->yMax = yMax;
+    int size = PoolSize();
+    src->workers = nWorkers > 0 && nWorkers < size ? nWorkers : size;
+    src->maxWorkers = src->workers;
+    src->ahead = nAhead > 0 ? nAhead : 2 * src->workers + 2;
+    src->limit = iMaxDel;
+
+    /* The partner of row y has Ci(m) == -Ci(y); it lies near the row whose
+     * Ci is nearest to -Ci(y). */
+    double yScale = (view->top - view->bottom) / yMax;
+    for (int y = 0; y < yMax; y++) {
+        double ci = y * yScale + view->bottom;
+        if (!std::isfinite(ci))
+            continue;
+        double guess = (-ci - view->bottom) / yScale;
+        if (!(guess > -2.0 && guess < y + 2.0))
+            continue;
+        int g = (int)(guess + 0.5);
+        for (int m = g - 1; m <= g + 1; m++)
+            if (m >= 0 && m < y && m * yScale + view->bottom == -ci) {
+                src->mirror[y] = m;
+                break;
+            }
+    }
+    PoolAdd(src);
+    return src;
+}
+
+void RowSourceGet(ROWSOURCE* src, int16_t y, uint16_t iMaxDel, uint8_t* lpRow)
+{
+    if (y < 0 || y >= src->yMax)
+        return;
+    std::unique_lock<std::mutex> hold(src->lock);
+    src->limit = iMaxDel;
+    src->want = y;
+    hold.unlock();
+    PoolWake(src);
+    hold.lock();
+    RowState& r = src->rows[y];
+    src->waiting = true;
+    src->readied.wait(hold, [&] { return r.ready && r.limit == iMaxDel; });
+    src->waiting = false;
+    std::memcpy(lpRow, &src->frame[(size_t)y * src->xMax], src->xMax);
+}
+
+void RowSourceEnd(ROWSOURCE* src)
+{
+    if (!src)
+        return;
+    {
+        std::lock_guard<std::mutex> hold(src->lock);
+        src->ended = true;
+    }
+    PoolRemove(src);
+    delete src;
+}
