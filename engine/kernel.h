@@ -11,9 +11,5 @@
 
 typedef void (*SPANPROC)(double left, double xScale, double Ci, int x0, int n, unsigned iMaxDel, uint16_t* lpDel);
 
-/* Above this limit the kernels refill finished lanes; at or below it they
- * run blocks of pixels that start together. */
-const unsigned kRefillAbove = 320;
-
 void SpanSSE2(double left, double xScale, double Ci, int x0, int n, unsigned iMaxDel, uint16_t* lpDel);
 void SpanAVX2(double left, double xScale, double Ci, int x0, int n, unsigned iMaxDel, uint16_t* lpDel);

@@ -37,5 +37,5 @@ struct VEC {
 
 void SpanAVX2(double left, double xScale, double Ci, int x0, int n, unsigned iMaxDel, uint16_t* lpDel)
 {
-    Span<4, 4>(left, xScale, Ci, x0, n, iMaxDel, lpDel);
+    Span<6, 4>(left, xScale, Ci, x0, n, iMaxDel, lpDel);
 }

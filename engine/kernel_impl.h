@@ -42,72 +42,145 @@ inline uint64_t Bits(double d)
     return u;
 }
 
+/* The constant 2.0, which the compiler must not see through: it would
+ * turn 2.0 * Zr into Zr + Zr, the same value but one more addition in a
+ * loop that has four multiplications and four additions to balance. */
+inline typename VEC::V Two()
+{
+    typename VEC::V two = VEC::set(2.0);
+    __asm__("" : "+x"(two));
+    return two;
+}
+
+/* A pixel handed from the block kernel to the refill kernel: its place in
+ * the span, its present iterate and the steps it has survived. */
+struct Seed {
+    int pix;
+    double zr, zi;
+    STEP age;
+};
+
+const int kCheck = 16;           /* steps between two cycle checks       */
+const STEP kFirstSave = 16;      /* steps from loading to the first save  */
+
 /*
- * Block kernel, for low limits. The pixels are taken NV vectors at a time;
- * all lanes start together and each lane counts the steps it survived in
- * an integer lane, masked off for good by its first escape. The block ends
- * when no lane runs or the limit is reached. Lanes past the end of the span
- * hold C = 4, which escapes at the first test.
+ * Block kernel. The pixels are taken NV vectors at a time and all lanes
+ * start together. Each step gives one escape mask a vector; their bits,
+ * gathered into one word, are matched in scalar code against the lanes
+ * still running, so a lane that has stopped may compute anything after it
+ * and no counter runs in the vectors. The block ends when no lane runs, at
+ * the limit, or after cap steps; a lane still running at the cap (below the
+ * limit) goes on the seed list for the refill kernel. Lanes past the end of
+ * the span start as stopped.
+ *
+ * Cycles are found as in the refill kernel below; here all lanes have the
+ * same age, so the iterates are saved together, at ages 16, 32, 64 ...
  */
 template <int NV>
-void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iMaxDel, uint16_t* lpDel)
+void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iMaxDel, STEP cap, uint16_t* lpDel,
+               Seed* seeds, int* nSeeds)
 {
     typedef typename VEC::V V;
-    typedef typename VEC::I I;
     const int W = VEC::W, G = NV * W;
-    const STEP steps = (STEP)iMaxDel - 2;
-    alignas(32) double cr[G];
-    alignas(32) int64_t cnt[G];
+    const STEP toLimit = (STEP)iMaxDel - 2;
+    const STEP steps = toLimit < cap ? toLimit : cap;
+    alignas(32) double cr[G], zr[G], zi[G], sr[G], si[G];
+    double nan;
+    {
+        uint64_t u = ~0ULL;
+        __builtin_memcpy(&nan, &u, sizeof nan);
+    }
 
-    const V vCi = VEC::set(Ci), two = VEC::set(2.0);
+    const V vCi = VEC::set(Ci), two = Two();
     for (int base = 0; base < n; base += G) {
-        for (int i = 0; i < G; i++)
-            cr[i] = base + i < n ? (double)(x0 + base + i) * xScale + left : 4.0;
+        int k = n - base < G ? n - base : G;
+        for (int i = 0; i < G; i++) {
+            cr[i] = i < k ? (double)(x0 + base + i) * xScale + left : 0.0;
+            sr[i] = si[i] = nan;
+        }
+        unsigned running = k == 32 ? ~0u : (1u << k) - 1;
 
-        V Zr[NV], Zi[NV], Cr[NV];
-        I act[NV], c[NV];
+        V Zr[NV], Zi[NV];
 #pragma GCC unroll 8
         for (int v = 0; v < NV; v++) {
-            Cr[v] = VEC::load(cr + v * W);
-            Zr[v] = Cr[v];
+            Zr[v] = VEC::load(cr + v * W);
             Zi[v] = vCi;
-            act[v] = VEC::ones();
-            c[v] = VEC::zero();
         }
-        for (STEP s = 0; s < steps; s++) {
+        STEP s = 0;
+        for (; s < steps; s++) {
+            unsigned esc = 0;
 #pragma GCC unroll 8
             for (int v = 0; v < NV; v++) {
                 V zr2 = VEC::mul(Zr[v], Zr[v]);
                 V zi2 = VEC::mul(Zi[v], Zi[v]);
                 V t = VEC::mul(two, Zr[v]);
                 Zi[v] = VEC::add(VEC::mul(t, Zi[v]), vCi);
-                Zr[v] = VEC::add(VEC::sub(zr2, zi2), Cr[v]);
-                V d2 = VEC::add(zr2, zi2);
-                act[v] = VEC::andnot(VEC::escaped(d2), act[v]);
-                c[v] = VEC::isub(c[v], act[v]);
+                Zr[v] = VEC::add(VEC::sub(zr2, zi2), VEC::load(cr + v * W));
+                esc |= (unsigned)VEC::movemask(VEC::escaped(VEC::add(zr2, zi2))) << (v * W);
             }
-            I any = act[0];
+            unsigned now = esc & running;
+            if (now) {
+                for (unsigned bits = now; bits; bits &= bits - 1)
+                    lpDel[base + __builtin_ctz(bits)] = (uint16_t)(s + 2);
+                running &= ~now;
+                if (!running)
+                    break;
+            }
+            if (((s + 1) & (kCheck - 1)) == 0) {
+                /* Every lane has passed the tests of s + 1 steps. */
+                unsigned same = 0;
 #pragma GCC unroll 8
-            for (int v = 1; v < NV; v++)
-                any = VEC::ior(any, act[v]);
-            if (!VEC::movemask(any))
-                break;
+                for (int v = 0; v < NV; v++) {
+                    typename VEC::I eq = VEC::iand(VEC::samebits(Zr[v], VEC::load(sr + v * W)),
+                                                   VEC::samebits(Zi[v], VEC::load(si + v * W)));
+                    same |= (unsigned)VEC::movemask(eq) << (v * W);
+                }
+                if (same & running) {
+                    for (unsigned bits = same & running; bits; bits &= bits - 1)
+                        lpDel[base + __builtin_ctz(bits)] = (uint16_t)iMaxDel;
+                    running &= ~same;
+                    if (!running)
+                        break;
+                }
+                if (((s + 1) & s) == 0) {
+#pragma GCC unroll 8
+                    for (int v = 0; v < NV; v++) {
+                        VEC::store(sr + v * W, Zr[v]);
+                        VEC::store(si + v * W, Zi[v]);
+                    }
+                }
+            }
+        }
+        if (!running)
+            continue;
+        if (steps == toLimit) {
+            for (unsigned bits = running; bits; bits &= bits - 1)
+                lpDel[base + __builtin_ctz(bits)] = (uint16_t)iMaxDel;
+            continue;
         }
 #pragma GCC unroll 8
-        for (int v = 0; v < NV; v++)
-            VEC::istore(cnt + v * W, c[v]);
-        for (int i = 0; i < G && base + i < n; i++)
-            lpDel[base + i] = (uint16_t)(cnt[i] + 2);
+        for (int v = 0; v < NV; v++) {
+            VEC::store(zr + v * W, Zr[v]);
+            VEC::store(zi + v * W, Zi[v]);
+        }
+        for (unsigned bits = running; bits; bits &= bits - 1) {
+            int i = __builtin_ctz(bits);
+            Seed& sd = seeds[(*nSeeds)++];
+            sd.pix = base + i;
+            sd.zr = zr[i];
+            sd.zi = zi[i];
+            sd.age = steps;
+        }
     }
 }
 
 /*
- * Refill kernel, for high limits. Every lane holds a pixel of its own; all
- * lanes step together, and the moment one escapes, reaches the limit or is
- * found in a cycle its result is written and the lane takes the next pixel
- * of the span (or C = 0, which never escapes and never stops, once the span
- * is used up). So no per-lane counter runs in the hot loop: a lane's count
- * is the number of steps since it was loaded.
+ * Refill kernel, for the pixels that run long. Every lane holds a pixel of
+ * its own; all lanes step together, and the moment one escapes, reaches the
+ * limit or is found in a cycle its result is written and the lane takes the
+ * next seed (or C = 0, which never escapes and never stops, once the seeds
+ * are used up). So no per-lane counter runs in the hot loop: a lane's count
+ * is its age at loading plus the steps since.
  *
  * Cycles (Brent): each lane keeps an earlier iterate of its own pixel, saved
  * at ages that double. Every kCheck steps, between two steps, a lane whose
@@ -118,11 +191,9 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
  * the limit. A lane just loaded holds a saved value that no finite double
  * has, so nothing is compared with itself.
  */
-const int kCheck = 8;            /* steps between two cycle checks  */
-const STEP kFirstSave = 16;      /* age of a pixel's first saved iterate */
-
 template <int NV>
-void SpanRefill(double left, double xScale, double Ci, int x0, int n, unsigned iMaxDel, uint16_t* lpDel)
+void SpanRefill(double left, double xScale, double Ci, int x0, unsigned iMaxDel, const Seed* seeds, int nSeeds,
+                uint16_t* lpDel)
 {
     typedef typename VEC::V V;
     typedef typename VEC::I I;
@@ -135,28 +206,32 @@ void SpanRefill(double left, double xScale, double Ci, int x0, int n, unsigned i
     }
 
     alignas(32) double zr[G], zi[G], cr[G], ci[G], sr[G], si[G];
-    alignas(32) int64_t hit[G];
     STEP start[G], limitAt[G], saveAt[G], interval[G];
     int pix[G];
     int next = 0, live = 0;
     STEP step = 0;
+    STEP nextCheck = kCheck, nextLimit = kNever, nextSave = kNever;
 
-    auto finish = [&](int lane, unsigned del) {
-        lpDel[pix[lane]] = (uint16_t)del;
-        live--;
-    };
-    auto load = [&](int lane) {
+    /* Writes the result of a lane and loads the next seed into it. */
+    auto refill = [&](int lane, unsigned del) {
+        if (del) {
+            lpDel[pix[lane]] = (uint16_t)del;
+            live--;
+        }
         sr[lane] = si[lane] = nan;
-        if (next < n) {
-            int p = next++;
-            double c = (double)(x0 + p) * xScale + left;
-            zr[lane] = cr[lane] = c;
-            zi[lane] = ci[lane] = Ci;
-            pix[lane] = p;
-            start[lane] = step;
-            limitAt[lane] = step + ageLimit;
+        if (next < nSeeds) {
+            const Seed& sd = seeds[next++];
+            zr[lane] = sd.zr;
+            zi[lane] = sd.zi;
+            cr[lane] = (double)(x0 + sd.pix) * xScale + left;
+            ci[lane] = Ci;
+            pix[lane] = sd.pix;
+            start[lane] = step - sd.age;
+            limitAt[lane] = start[lane] + ageLimit;
             saveAt[lane] = step + kFirstSave;
             interval[lane] = kFirstSave;
+            if (saveAt[lane] < nextSave)
+                nextSave = saveAt[lane];
             live++;
         } else {
             zr[lane] = cr[lane] = zi[lane] = ci[lane] = 0.0;
@@ -164,21 +239,23 @@ void SpanRefill(double left, double xScale, double Ci, int x0, int n, unsigned i
             limitAt[lane] = saveAt[lane] = kNever;
         }
     };
-    for (int l = 0; l < G; l++)
-        load(l);
-
-    STEP nextCheck = kCheck;
-    while (live > 0) {
-        STEP nextLimit = kNever, nextSave = kNever;
+    auto minima = [&] {
+        nextLimit = nextSave = kNever;
         for (int l = 0; l < G; l++) {
             if (limitAt[l] < nextLimit)
                 nextLimit = limitAt[l];
             if (saveAt[l] < nextSave)
                 nextSave = saveAt[l];
         }
+    };
+    for (int l = 0; l < G; l++)
+        refill(l, 0);
+    minima();
+
+    const V two = Two();
+    while (live > 0) {
         STEP stop = nextLimit < nextCheck ? nextLimit : nextCheck;
 
-        const V two = VEC::set(2.0);
         V Zr[NV], Zi[NV], Cr[NV], Civ[NV];
         I e[NV];
 #pragma GCC unroll 8
@@ -215,38 +292,41 @@ void SpanRefill(double left, double xScale, double Ci, int x0, int n, unsigned i
             VEC::store(zi + v * W, Zi[v]);
         }
 
+        bool recount = false;
         if (m) {
             /* Escapes in this step; the other lanes completed it. */
+            STEP at = step++;
 #pragma GCC unroll 8
             for (int v = 0; v < NV; v++)
-                VEC::istore(hit + v * W, e[v]);
-            STEP at = step++;
-            for (int l = 0; l < G; l++)
-                if (hit[l]) {
-                    finish(l, (unsigned)(at - start[l] + 2));
-                    load(l);
+                for (int bits = VEC::movemask(e[v]); bits; bits &= bits - 1) {
+                    int l = v * W + __builtin_ctz(bits);
+                    recount |= limitAt[l] == nextLimit;
+                    refill(l, (unsigned)(at - start[l] + 2));
                 }
         }
         if (step == nextLimit) {
             for (int l = 0; l < G; l++)
-                if (limitAt[l] == step) {
-                    finish(l, iMaxDel);
-                    load(l);
-                }
+                if (limitAt[l] == step)
+                    refill(l, iMaxDel);
+            recount = true;
         }
         if (step == nextCheck) {
             nextCheck += kCheck;
+            int found[NV], any = 0;
 #pragma GCC unroll 8
             for (int v = 0; v < NV; v++) {
                 I same = VEC::iand(VEC::samebits(VEC::load(zr + v * W), VEC::load(sr + v * W)),
                                    VEC::samebits(VEC::load(zi + v * W), VEC::load(si + v * W)));
-                VEC::istore(hit + v * W, same);
+                any |= found[v] = VEC::movemask(same);
             }
-            for (int l = 0; l < G; l++)
-                if (hit[l]) {
-                    finish(l, iMaxDel);
-                    load(l);
-                }
+            if (any) {
+                for (int v = 0; v < NV; v++)
+                    for (int bits = found[v]; bits; bits &= bits - 1) {
+                        int l = v * W + __builtin_ctz(bits);
+                        recount |= limitAt[l] == nextLimit;
+                        refill(l, iMaxDel);
+                    }
+            }
             if (step >= nextSave) {
                 for (int l = 0; l < G; l++)
                     if (saveAt[l] <= step) {
@@ -255,19 +335,30 @@ void SpanRefill(double left, double xScale, double Ci, int x0, int n, unsigned i
                         interval[l] *= 2;
                         saveAt[l] = step + interval[l];
                     }
+                recount = true;
             }
         }
+        if (recount)
+            minima();
     }
 }
 
-/* The kernel for a span: refill lanes where pixels run long. */
+/* Steps a block runs before its long pixels go to the refill kernel. */
+const STEP kBlockCap = 256;
+
+/* The kernel for a span: blocks for every pixel, refilled lanes for the
+ * few that outlast the block. seeds has room for a whole chunk. */
 template <int NVB, int NVR>
 void Span(double left, double xScale, double Ci, int x0, int n, unsigned iMaxDel, uint16_t* lpDel)
 {
-    if (iMaxDel > kRefillAbove)
-        SpanRefill<NVR>(left, xScale, Ci, x0, n, iMaxDel, lpDel);
-    else
-        SpanBlock<NVB>(left, xScale, Ci, x0, n, iMaxDel, lpDel);
+    const int kChunk = 512;
+    Seed seeds[kChunk];
+    for (int done = 0; done < n; done += kChunk) {
+        int k = n - done < kChunk ? n - done : kChunk, nSeeds = 0;
+        SpanBlock<NVB>(left, xScale, Ci, x0 + done, k, iMaxDel, kBlockCap, lpDel + done, seeds, &nSeeds);
+        if (nSeeds)
+            SpanRefill<NVR>(left, xScale, Ci, x0 + done, iMaxDel, seeds, nSeeds, lpDel + done);
+    }
 }
 
 } // namespace

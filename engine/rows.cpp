@@ -19,9 +19,12 @@
  */
 #include "engine/rows.h"
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -35,11 +38,30 @@ namespace {
 /* Narrower segments than this waste lanes while they drain. */
 const int kMinSegment = 64;
 
+/* Rows are cut into segments above this limit, where one row can take
+ * long enough for the renderer to wait on it, unless the row finished last
+ * took less than kSplitCost nanoseconds of work. */
+const unsigned kSplitAbove = 1024;
+const long long kSplitCost = 1000000;
+
+/* How long the renderer spins for a row before it sleeps: sleeping and
+ * being woken costs more than a row of a small picture. */
+const int kSpinRounds = 20000;
+
+inline void Relax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
 struct RowState {
     uint16_t limit = 0;
     bool ready = false;
+    std::atomic<unsigned> readyFor{0};   /* limit + 1 once ready, else 0 */
     unsigned gen = 0;
     int nSeg = 0, claimed = 0, done = 0;
+    long long cost = 0;                  /* ns of work spent on it so far */
 };
 
 } // namespace
@@ -53,9 +75,11 @@ struct tagROWSOURCE final : PoolJob {
     std::condition_variable readied;   /* the row asked for is ready */
     uint16_t limit = 0;                /* limit of the latest request */
     int want = 0;                      /* row of the latest request   */
-    bool waiting = false, ended = false;
+    bool waiting = false, ended = false, started = false;
+    int scan = 0;                      /* rows from want up to here are claimed */
+    long long lastCost = -1;           /* ns of work of the row finished last, -1 for none */
     std::vector<uint8_t> frame;
-    std::vector<RowState> rows;
+    std::unique_ptr<RowState[]> rows;
     std::vector<int> mirror;           /* lower row with negated Ci, or -1 */
 
     bool RunOne() override;
@@ -65,7 +89,7 @@ struct tagROWSOURCE final : PoolJob {
 
 int tagROWSOURCE::SegmentsFor(uint16_t lim) const
 {
-    if (lim <= kRefillAbove || workers < 2)
+    if (lim <= kSplitAbove || workers < 2 || (lastCost >= 0 && lastCost < kSplitCost))
         return 1;
     int n = xMax / kMinSegment;
     return n < 1 ? 1 : n > workers ? workers : n;
@@ -74,6 +98,7 @@ int tagROWSOURCE::SegmentsFor(uint16_t lim) const
 void tagROWSOURCE::Ready(int y)
 {
     rows[y].ready = true;
+    rows[y].readyFor.store(rows[y].limit + 1u, std::memory_order_release);
     if (waiting && y == want)
         readied.notify_all();
 }
@@ -85,17 +110,24 @@ bool tagROWSOURCE::RunOne()
     if (ended)
         return false;
     int end = want + ahead < yMax ? want + ahead : yMax;
-    for (int y = want; y < end; y++) {
+    if (scan < want)
+        scan = want;
+    for (int y = scan; y < end; y++) {
         RowState& r = rows[y];
         if (r.limit != limit) {
             r.limit = limit;
             r.gen++;
             r.ready = false;
+            r.readyFor.store(0, std::memory_order_relaxed);
             r.claimed = r.done = 0;
+            r.cost = 0;
             r.nSeg = SegmentsFor(limit);
         }
-        if (r.ready || r.claimed == r.nSeg)
+        if (r.ready || r.claimed == r.nSeg) {
+            if (y == scan)
+                scan++;
             continue;
+        }
         int m = mirror[y];
         if (r.claimed == 0 && m >= 0 && rows[m].ready && rows[m].limit == limit) {
             std::memcpy(&frame[(size_t)y * xMax], &frame[(size_t)m * xMax], xMax);
@@ -111,13 +143,18 @@ bool tagROWSOURCE::RunOne()
 
         if (buf.size() < (size_t)xMax)
             buf.resize(xMax);
+        auto t0 = std::chrono::steady_clock::now();
         MandelSpanFast(&view, (int16_t)xMax, (int16_t)yMax, lim, (int16_t)y, x0, x1 - x0, buf.data());
+        long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
 
         hold.lock();
         if (!ended && r.gen == gen) {
             std::memcpy(&frame[(size_t)y * xMax + x0], buf.data(), x1 - x0);
-            if (++r.done == r.nSeg)
+            r.cost += ns;
+            if (++r.done == r.nSeg) {
+                lastCost = r.cost;
                 Ready(y);
+            }
         }
         return true;
     }
@@ -134,7 +171,7 @@ ROWSOURCE* RowSourceBegin(const MANDELVIEW* view, int16_t xMax, int16_t yMax, ui
         return nullptr;
     try {
         src->frame.resize((size_t)xMax * yMax);
-        src->rows.resize(yMax);
+        src->rows.reset(new RowState[yMax]);
         src->mirror.assign(yMax, -1);
     } catch (const std::bad_alloc&) {
         delete src;
@@ -146,7 +183,7 @@ ROWSOURCE* RowSourceBegin(const MANDELVIEW* view, int16_t xMax, int16_t yMax, ui
     int size = PoolSize();
     src->workers = nWorkers > 0 && nWorkers < size ? nWorkers : size;
     src->maxWorkers = src->workers;
-    src->ahead = nAhead > 0 ? nAhead : 2 * src->workers + 2;
+    src->ahead = nAhead > 0 ? nAhead : yMax;
     src->limit = iMaxDel;
 
     /* The partner of row y has Ci(m) == -Ci(y); it lies near the row whose
@@ -174,13 +211,25 @@ void RowSourceGet(ROWSOURCE* src, int16_t y, uint16_t iMaxDel, uint8_t* lpRow)
 {
     if (y < 0 || y >= src->yMax)
         return;
+    RowState& r = src->rows[y];
     std::unique_lock<std::mutex> hold(src->lock);
+    /* Wake the workers only if there is new work: a new limit, or rows that
+     * the window of rows ahead did not hold before. */
+    auto end = [src](int from) { return from + src->ahead < src->yMax ? from + src->ahead : src->yMax; };
+    bool wake = !src->started || iMaxDel != src->limit || y < src->want || end(y) > end(src->want);
+    if (iMaxDel != src->limit || y < src->want)
+        src->scan = y;
+    src->started = true;
     src->limit = iMaxDel;
     src->want = y;
     hold.unlock();
-    PoolWake(src);
+    if (wake)
+        PoolWake(src);
+
+    /* The row is most often ready, or nearly: spin a little before sleeping. */
+    for (int i = 0; i < kSpinRounds && r.readyFor.load(std::memory_order_acquire) != iMaxDel + 1u; i++)
+        Relax();
     hold.lock();
-    RowState& r = src->rows[y];
     src->waiting = true;
     src->readied.wait(hold, [&] { return r.ready && r.limit == iMaxDel; });
     src->waiting = false;

@@ -37,8 +37,7 @@ typedef struct tagROWSOURCE ROWSOURCE;
  * Makes a source for the rows of an xMax by yMax picture of the view
  * (copied) with the limit iMaxDel; the work starts with the first request. nWorkers caps the workers used at
  * once (0 for all of them); nAhead is how many rows, from the one last
- * asked for, may be computed ahead (0 for a choice that keeps every worker
- * busy). Returns NULL if xMax or yMax is below 1 or memory is short; the
+ * asked for, may be computed ahead (0 for all the rows above it). Returns NULL if xMax or yMax is below 1 or memory is short; the
  * caller then computes its rows itself with MandelRowsFast.
  */
 ROWSOURCE* RowSourceBegin(const MANDELVIEW* view, int16_t xMax, int16_t yMax, uint16_t iMaxDel, int nWorkers,
