@@ -32,6 +32,11 @@ const char* EnginePathName(int path);
 void MandelSpanDel(int path, double left, double xScale, double Ci, int x0, int n, uint16_t iMaxDel,
                    uint16_t* lpDel);
 
+/* The same for nRows rows at once, row r with imaginary part Ci[r], into
+ * lpDel[r * n .. r * n + n-1]. */
+void MandelRowsDel(int path, double left, double xScale, const double* Ci, int nRows, int x0, int n,
+                   uint16_t iMaxDel, uint16_t* lpDel);
+
 /*
  * The colour indices of rows y0 .. y0+nRows-1 of an xMax by yMax picture of
  * the view: row y0 + i goes to lpBits + i * stride, xMax bytes. The same

@@ -52,11 +52,11 @@ inline typename VEC::V Two()
     return two;
 }
 
-/* A pixel handed from the block kernel to the refill kernel: its place in
- * the span, its present iterate and the steps it has survived. */
+/* A pixel handed from the block kernel to the refill kernel: where its
+ * result goes, its point, its present iterate and the steps it survived. */
 struct Seed {
-    int pix;
-    double zr, zi;
+    uint16_t* out;
+    double cr, ci, zr, zi;
     STEP age;
 };
 
@@ -166,7 +166,9 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
         for (unsigned bits = running; bits; bits &= bits - 1) {
             int i = __builtin_ctz(bits);
             Seed& sd = seeds[(*nSeeds)++];
-            sd.pix = base + i;
+            sd.out = lpDel + base + i;
+            sd.cr = cr[i];
+            sd.ci = Ci;
             sd.zr = zr[i];
             sd.zi = zi[i];
             sd.age = steps;
@@ -192,8 +194,7 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
  * has, so nothing is compared with itself.
  */
 template <int NV>
-void SpanRefill(double left, double xScale, double Ci, int x0, unsigned iMaxDel, const Seed* seeds, int nSeeds,
-                uint16_t* lpDel)
+void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
 {
     typedef typename VEC::V V;
     typedef typename VEC::I I;
@@ -207,7 +208,7 @@ void SpanRefill(double left, double xScale, double Ci, int x0, unsigned iMaxDel,
 
     alignas(32) double zr[G], zi[G], cr[G], ci[G], sr[G], si[G];
     STEP start[G], limitAt[G], saveAt[G], interval[G];
-    int pix[G];
+    uint16_t* out[G];
     int next = 0, live = 0;
     STEP step = 0;
     STEP nextCheck = kCheck, nextLimit = kNever, nextSave = kNever;
@@ -215,7 +216,7 @@ void SpanRefill(double left, double xScale, double Ci, int x0, unsigned iMaxDel,
     /* Writes the result of a lane and loads the next seed into it. */
     auto refill = [&](int lane, unsigned del) {
         if (del) {
-            lpDel[pix[lane]] = (uint16_t)del;
+            *out[lane] = (uint16_t)del;
             live--;
         }
         sr[lane] = si[lane] = nan;
@@ -223,9 +224,9 @@ void SpanRefill(double left, double xScale, double Ci, int x0, unsigned iMaxDel,
             const Seed& sd = seeds[next++];
             zr[lane] = sd.zr;
             zi[lane] = sd.zi;
-            cr[lane] = (double)(x0 + sd.pix) * xScale + left;
-            ci[lane] = Ci;
-            pix[lane] = sd.pix;
+            cr[lane] = sd.cr;
+            ci[lane] = sd.ci;
+            out[lane] = sd.out;
             start[lane] = step - sd.age;
             limitAt[lane] = start[lane] + ageLimit;
             saveAt[lane] = step + kFirstSave;
@@ -235,7 +236,7 @@ void SpanRefill(double left, double xScale, double Ci, int x0, unsigned iMaxDel,
             live++;
         } else {
             zr[lane] = cr[lane] = zi[lane] = ci[lane] = 0.0;
-            pix[lane] = -1;
+            out[lane] = nullptr;
             limitAt[lane] = saveAt[lane] = kNever;
         }
     };
@@ -346,19 +347,28 @@ void SpanRefill(double left, double xScale, double Ci, int x0, unsigned iMaxDel,
 /* Steps a block runs before its long pixels go to the refill kernel. */
 const STEP kBlockCap = 256;
 
-/* The kernel for a span: blocks for every pixel, refilled lanes for the
- * few that outlast the block. seeds has room for a whole chunk. */
+/* The kernel for nRows spans of n pixels, row r with imaginary part
+ * Ci[r], into lpDel[r * n .. r * n + n-1]: blocks for every pixel, then
+ * refilled lanes for the pixels that outlast their block, gathered from
+ * several rows so that the lanes seldom run dry. */
 template <int NVB, int NVR>
-void Span(double left, double xScale, double Ci, int x0, int n, unsigned iMaxDel, uint16_t* lpDel)
+void Span(double left, double xScale, const double* Ci, int nRows, int x0, int n, unsigned iMaxDel, uint16_t* lpDel)
 {
-    const int kChunk = 512;
-    Seed seeds[kChunk];
-    for (int done = 0; done < n; done += kChunk) {
-        int k = n - done < kChunk ? n - done : kChunk, nSeeds = 0;
-        SpanBlock<NVB>(left, xScale, Ci, x0 + done, k, iMaxDel, kBlockCap, lpDel + done, seeds, &nSeeds);
-        if (nSeeds)
-            SpanRefill<NVR>(left, xScale, Ci, x0 + done, iMaxDel, seeds, nSeeds, lpDel + done);
-    }
+    const int kChunk = 512, kSeeds = 2048;
+    Seed seeds[kSeeds];
+    int nSeeds = 0;
+    for (int r = 0; r < nRows; r++)
+        for (int done = 0; done < n; done += kChunk) {
+            if (nSeeds > kSeeds - kChunk) {
+                SpanRefill<NVR>(iMaxDel, seeds, nSeeds);
+                nSeeds = 0;
+            }
+            int k = n - done < kChunk ? n - done : kChunk;
+            SpanBlock<NVB>(left, xScale, Ci[r], x0 + done, k, iMaxDel, kBlockCap, lpDel + (long)r * n + done, seeds,
+                           &nSeeds);
+        }
+    if (nSeeds)
+        SpanRefill<NVR>(iMaxDel, seeds, nSeeds);
 }
 
 } // namespace

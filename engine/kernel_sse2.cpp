@@ -40,7 +40,8 @@ struct VEC {
 
 #include "engine/kernel_impl.h"
 
-void SpanSSE2(double left, double xScale, double Ci, int x0, int n, unsigned iMaxDel, uint16_t* lpDel)
+void SpanSSE2(double left, double xScale, const double* Ci, int nRows, int x0, int n, unsigned iMaxDel,
+              uint16_t* lpDel)
 {
-    Span<6, 6>(left, xScale, Ci, x0, n, iMaxDel, lpDel);
+    Span<6, 6>(left, xScale, Ci, nRows, x0, n, iMaxDel, lpDel);
 }

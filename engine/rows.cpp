@@ -44,6 +44,10 @@ const int kMinSegment = 64;
 const unsigned kSplitAbove = 1024;
 const long long kSplitCost = 1000000;
 
+/* Rows cheaper than this (ns) are computed up to kGroup at a time. */
+const long long kGroupCost = 200000;
+const int kGroup = 8;
+
 /* How long the renderer spins for a row before it sleeps: sleeping and
  * being woken costs more than a row of a small picture. */
 const int kSpinRounds = 20000;
@@ -83,7 +87,10 @@ struct tagROWSOURCE final : PoolJob {
     std::vector<int> mirror;           /* lower row with negated Ci, or -1 */
 
     bool RunOne() override;
+    bool RunSegment(std::unique_lock<std::mutex>& hold, int y);
     int SegmentsFor(uint16_t lim) const;
+    void Refresh(int y);
+    bool Mirrored(int y);
     void Ready(int y);
 };
 
@@ -103,6 +110,28 @@ void tagROWSOURCE::Ready(int y)
         readied.notify_all();
 }
 
+/* Brings a row in the window up to the present limit. */
+void tagROWSOURCE::Refresh(int y)
+{
+    RowState& r = rows[y];
+    if (r.limit != limit) {
+        r.limit = limit;
+        r.gen++;
+        r.ready = false;
+        r.readyFor.store(0, std::memory_order_relaxed);
+        r.claimed = r.done = 0;
+        r.cost = 0;
+        r.nSeg = SegmentsFor(limit);
+    }
+}
+
+/* True if row y can be copied from its mirror row now. */
+bool tagROWSOURCE::Mirrored(int y)
+{
+    int m = mirror[y];
+    return m >= 0 && rows[m].ready && rows[m].limit == limit;
+}
+
 bool tagROWSOURCE::RunOne()
 {
     static thread_local std::vector<uint8_t> buf;
@@ -113,52 +142,89 @@ bool tagROWSOURCE::RunOne()
     if (scan < want)
         scan = want;
     for (int y = scan; y < end; y++) {
+        Refresh(y);
         RowState& r = rows[y];
-        if (r.limit != limit) {
-            r.limit = limit;
-            r.gen++;
-            r.ready = false;
-            r.readyFor.store(0, std::memory_order_relaxed);
-            r.claimed = r.done = 0;
-            r.cost = 0;
-            r.nSeg = SegmentsFor(limit);
-        }
         if (r.ready || r.claimed == r.nSeg) {
             if (y == scan)
                 scan++;
             continue;
         }
-        int m = mirror[y];
-        if (r.claimed == 0 && m >= 0 && rows[m].ready && rows[m].limit == limit) {
-            std::memcpy(&frame[(size_t)y * xMax], &frame[(size_t)m * xMax], xMax);
+        if (r.claimed == 0 && Mirrored(y)) {
+            std::memcpy(&frame[(size_t)y * xMax], &frame[(size_t)mirror[y] * xMax], xMax);
             r.claimed = r.done = r.nSeg;
             Ready(y);
             return true;
         }
-        int k = r.claimed++;
-        unsigned gen = r.gen;
         uint16_t lim = limit;
-        int x0 = (int)((long)xMax * k / r.nSeg), x1 = (int)((long)xMax * (k + 1) / r.nSeg);
+        if (r.nSeg > 1)
+            return RunSegment(hold, y);
+
+        /* Cheap rows go in groups, so a unit is worth its locking. */
+        int most = 1;
+        if (lastCost >= 0) {
+            long long k = lastCost > 0 ? kGroupCost / lastCost : kGroup;
+            most = k < 1 ? 1 : k > kGroup ? kGroup : (int)k;
+        }
+        unsigned gens[kGroup];
+        int g = 0;
+        while (g < most && y + g < end) {
+            Refresh(y + g);
+            RowState& q = rows[y + g];
+            if (q.ready || q.claimed || q.nSeg != 1 || Mirrored(y + g))
+                break;
+            q.claimed = 1;
+            gens[g++] = q.gen;
+        }
         hold.unlock();
 
-        if (buf.size() < (size_t)xMax)
-            buf.resize(xMax);
+        if (buf.size() < (size_t)g * xMax)
+            buf.resize((size_t)g * xMax);
         auto t0 = std::chrono::steady_clock::now();
-        MandelSpanFast(&view, (int16_t)xMax, (int16_t)yMax, lim, (int16_t)y, x0, x1 - x0, buf.data());
+        MandelRowsFast(&view, (int16_t)xMax, (int16_t)yMax, lim, (int16_t)y, (int16_t)g, buf.data(), xMax);
         long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
 
         hold.lock();
-        if (!ended && r.gen == gen) {
-            std::memcpy(&frame[(size_t)y * xMax + x0], buf.data(), x1 - x0);
-            r.cost += ns;
-            if (++r.done == r.nSeg) {
-                lastCost = r.cost;
-                Ready(y);
+        lastCost = ns / g;
+        for (int i = 0; i < g; i++) {
+            RowState& q = rows[y + i];
+            if (!ended && q.gen == gens[i]) {
+                std::memcpy(&frame[(size_t)(y + i) * xMax], &buf[(size_t)i * xMax], xMax);
+                q.done = 1;
+                Ready(y + i);
             }
         }
         return true;
     }
     return false;
+}
+
+/* One segment of a long row; called with the lock held, returns with it. */
+bool tagROWSOURCE::RunSegment(std::unique_lock<std::mutex>& hold, int y)
+{
+    static thread_local std::vector<uint8_t> buf;
+    RowState& r = rows[y];
+    int k = r.claimed++;
+    unsigned gen = r.gen;
+    uint16_t lim = limit;
+    int x0 = (int)((long)xMax * k / r.nSeg), x1 = (int)((long)xMax * (k + 1) / r.nSeg);
+    hold.unlock();
+
+    if (buf.size() < (size_t)xMax)
+        buf.resize(xMax);
+    auto t0 = std::chrono::steady_clock::now();
+    MandelSpanFast(&view, (int16_t)xMax, (int16_t)yMax, lim, (int16_t)y, x0, x1 - x0, buf.data());
+    long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
+
+    hold.lock();
+    if (!ended && r.gen == gen) {
+        std::memcpy(&frame[(size_t)y * xMax + x0], buf.data(), x1 - x0);
+        r.cost += ns;
+        if (++r.done == r.nSeg) {
+            lastCost = r.cost;
+            Ready(y);
+        }
+    }
+    return true;
 }
 
 ROWSOURCE* RowSourceBegin(const MANDELVIEW* view, int16_t xMax, int16_t yMax, uint16_t iMaxDel, int nWorkers,

@@ -109,6 +109,25 @@ TEST(EngineExact, SpansThatStartInsideARow) {
     }
 }
 
+TEST(EngineExact, SeveralRowsAtOnceWithRowsThatAreNotFinite) {
+    // Pixels that outlast their block are finished together, from all rows.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double ci[] = {0.0, 0.1, nan, 0.64, -0.3, 1e300, 0.02, 0.5, -0.01};
+    const int n = 150, nRows = 9;
+    const double xScale = 2.8 / n;
+    for (int limit : {200, 3000})
+        for (int path : kPaths) {
+            if (!EngineHasPath(path))
+                continue;
+            std::vector<uint16_t> got(n * nRows);
+            MandelRowsDel(path, -2.0, xScale, ci, nRows, 7, n, (uint16_t)limit, got.data());
+            for (int r = 0; r < nRows; r++)
+                for (int x = 0; x < n; x++)
+                    ASSERT_EQ(got[r * n + x], MandelDel((7 + x) * xScale - 2.0, ci[r], (uint16_t)limit))
+                        << EnginePathName(path) << " row " << r << " x " << x << " limit " << limit;
+        }
+}
+
 TEST(EngineExact, PointsThatAreNotFinite) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
