@@ -7,6 +7,8 @@
  */
 #include "engine/pool.h"
 
+#include <sched.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -57,8 +59,12 @@ Pool& ThePool()
 {
     static Pool* pool = [] {
         Pool* p = new Pool;
-        unsigned n = std::thread::hardware_concurrency();
-        p->size = n ? (int)n : 1;
+        /* The processors this process may run on, not all there are. */
+        cpu_set_t set;
+        int n = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+        if (n < 1)
+            n = (int)std::thread::hardware_concurrency();
+        p->size = n > 0 ? n : 1;
         for (int i = 0; i < p->size; i++)
             std::thread([p] { p->Worker(); }).detach();
         return p;

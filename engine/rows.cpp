@@ -2,12 +2,14 @@
  * ROWS.CPP -- the row source: a job of the worker pool that computes the
  * rows of one render into a picture of its own.
  *
- * A row is one unit of work at low limits; at high limits it is cut into
- * segments, so that a single long row, the one the renderer waits for,
- * is spread over the workers. Each row remembers the limit it was computed
- * for and a generation that a reset raises, so a segment finished after
- * its row was reset is dropped. Segments are computed into a buffer of the
- * worker and copied in under the lock.
+ * The workers take the rows from the one asked for last upward. Cheap rows
+ * are taken several at a time, so that a unit is worth its locking and the
+ * kernel can finish the long pixels of several rows together; a long row
+ * at a high limit is cut into segments, so that the row the renderer waits
+ * for is spread over the workers. How long the last row took decides.
+ * Each row remembers the limit it was computed for and a generation that a
+ * reset raises, so work finished after its row was reset is dropped. Work
+ * is computed into a buffer of the worker and copied in under the lock.
  *
  * Mirror rows. If row y's Ci is exactly the negative of a lower row's Ci,
  * the two rows are the same pixel for pixel: with Cr equal and Ci negated,
@@ -59,8 +61,11 @@ inline void Relax()
 #endif
 }
 
+/* The limit of a row never computed: no limit is equal to it. */
+const unsigned kNoLimit = 0x10000;
+
 struct RowState {
-    uint16_t limit = 0;
+    unsigned limit = kNoLimit;
     bool ready = false;
     std::atomic<unsigned> readyFor{0};   /* limit + 1 once ready, else 0 */
     unsigned gen = 0;

@@ -60,6 +60,8 @@ TEST(RowSource, WholePicturesBottomUpMatchTheLoop) {
         {kDefault, 130, 90, 256, 1, 1},    // one worker, one row ahead
         {kDefault, 1, 1, 256, 0, 0},
         {kDefault, 64, 3, 2, 0, 0},
+        {kDefault, 50, 7, 0, 0, 0},
+        {kDefault, 50, 7, 1, 2, 1},
         {{-0.7453, 0.1147, -0.7433, 0.1127}, 120, 20, 65535, 0, 4},
         {{0.8, -1.3, -2.0, 1.3}, 77, 60, 700, 3, 0},  // reversed, so Ci falls as y rises
     };
