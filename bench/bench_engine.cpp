@@ -107,50 +107,68 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; i++)
         if (!std::strcmp(argv[i], "--quick"))
             budget = 0.3;
-    int cores = PoolSize();
+    int cores = PoolProcessors();
     bool allExact = true;
 
-    std::printf("engine path %s, %d cores (workers)\n\n", EnginePathName(ENGINE_BEST), cores);
-    std::printf("%-28s %10s %9s %9s %9s %9s %9s %7s %7s %7s %9s\n", "view", "scalar", "kernel1", "one core",
-                "all cores", "kernel1", "one core", "all", "all/", "rows", "exact");
-    std::printf("%-28s %10s %9s %9s %9s %9s %9s %7s %7s %7s %9s\n", "", "Gpi/s", "Gpi/s", "Gpi/s", "Gpi/s", "x",
-                "x", "x", "core", "sampled", "");
+    std::printf("engine path %s, %d cores (%d pool workers and the renderer's thread)\n", EnginePathName(ENGINE_BEST),
+                cores, PoolSize());
+    std::printf("rates in pixel-iterations per second (G = 1e9), ratios to the scalar loop (-O2, one core)\n\n");
+    std::printf("%-28s %8s %8s %8s %8s %8s %8s %9s %8s %9s\n", "view", "scalar", "one core", "all", "one core",
+                "all", "src 1w", "all/", "scalar", "results");
+    std::printf("%-28s %8s %8s %8s %8s %8s %8s %9s %8s %9s\n", "", "G/s", "G/s", "G/s", "x", "x", "x",
+                "cores*one", "rows", "");
     for (const View& v : kViews) {
         std::vector<double> work(v.yMax);
         double total = 0;
         for (int y = 0; y < v.yMax; y++)
             total += work[y] = IterationsOfRow(v, y);
 
-        std::vector<uint8_t> one, all, kern;
+        /* The reference loop on every k-th row, k as small as the budget
+         * allows. The measurements take turns, three rounds, and each keeps
+         * its best round, so a busy moment of the machine hurts none of
+         * them more than the others. */
+        std::vector<uint8_t> one, all, kern, row(v.xMax);
         double tKern = TimeKernel(v, kern);
-        double tOne = TimeSource(v, 1, one, 2);
-        double tAll = TimeSource(v, 0, all, 5);
-
-        /* The reference loop on every k-th row, k as small as the budget allows. */
-        double perRow = tKern / v.yMax * 12.0;
+        /* The loop does some 0.3e9 iterations a second on this kind of machine. */
+        double guess = total / 0.25e9;
         int step = 1;
-        while (perRow * v.yMax / step > budget && step < v.yMax)
+        while (guess / step > budget / 3 && step < v.yMax)
             step++;
-        std::vector<uint8_t> row(v.xMax);
-        double sampled = 0;
-        bool exact = kern == one && one == all;
-        auto t0 = Clock::now();
+        double tScalar = 1e30, tOne = 1e30, tAll = 1e30, sampled = 0;
+        bool exact = true;
         int nRows = 0;
-        for (int y = step / 2; y < v.yMax; y += step, nRows++) {
-            MandelRow((int16_t)y, &v.view, (int16_t)v.xMax, (int16_t)v.yMax, v.limit, row.data());
-            sampled += work[y];
-            if (std::memcmp(row.data(), &all[(size_t)y * v.xMax], v.xMax))
-                exact = false;
+        for (int round = 0; round < 3; round++) {
+            sampled = 0;
+            nRows = 0;
+            auto t0 = Clock::now();
+            for (int y = step / 2; y < v.yMax; y += step, nRows++) {
+                MandelRow((int16_t)y, &v.view, (int16_t)v.xMax, (int16_t)v.yMax, v.limit, row.data());
+                sampled += work[y];
+                if (std::memcmp(row.data(), &kern[(size_t)y * v.xMax], v.xMax))
+                    exact = false;
+            }
+            double t = Seconds(t0, Clock::now());
+            tScalar = t < tScalar ? t : tScalar;
+            t = TimeKernel(v, kern);
+            tKern = t < tKern ? t : tKern;
+            t = TimeSource(v, 1, one, 1);
+            tOne = t < tOne ? t : tOne;
+            t = TimeSource(v, 0, all, 2);
+            tAll = t < tAll ? t : tAll;
         }
-        double tScalar = Seconds(t0, Clock::now());
+        exact = exact && kern == one && one == all;
         allExact = allExact && exact;
 
         double rs = sampled / tScalar, rk = total / tKern, r1 = total / tOne, ra = total / tAll;
         char rows[32];
         std::snprintf(rows, sizeof rows, "%d/%d", nRows, v.yMax);
-        std::printf("%-28s %10.3f %9.2f %9.2f %9.2f %9.1f %9.1f %7.1f %7.2f %7s %9s\n", v.name, rs / 1e9, rk / 1e9,
-                    r1 / 1e9, ra / 1e9, rk / rs, r1 / rs, ra / rs, ra / r1 / cores, rows, exact ? "bit-exact" : "DIFFERS");
+        std::printf("%-28s %8.3f %8.2f %8.2f %8.1f %8.1f %8.1f %9.2f %8s %9s\n", v.name, rs / 1e9, rk / 1e9, ra / 1e9,
+                    rk / rs, ra / rs, r1 / rs, ra / rk / cores, rows, exact ? "bit-exact" : "DIFFERS");
     }
+
+    std::printf("one core: the engine on the calling thread; all: the row source on every core, rows asked\n"
+                "bottom-up as the renderer does; src 1w: the row source with one pool worker besides the\n"
+                "caller's thread; scalar rows: rows of the view timed with the loop (evenly spaced)\n");
 
     /* The longest row at the highest limit, 1016 wide, on every worker: the
      * longest a Stop or a menu can wait for the row in progress. */
@@ -160,9 +178,15 @@ int main(int argc, char** argv)
         int worstRow = 0;
         const View cand[] = {kViews[1], {"default 1016x700 L65535", kDefault, 1016, 700, 65535}};
         View pick = cand[0];
+        std::vector<uint8_t> probe(1016);
+        /* The slowest row for the fast engine, which is not always the one
+         * with the most iterations of the loop. */
         for (const View& c : cand)
-            for (int y = 0; y < c.yMax; y += 7) {
-                double w = IterationsOfRow(c, y);
+            for (int y = 0; y < c.yMax; y += 5) {
+                auto t0 = Clock::now();
+                MandelSpanFast(&c.view, (int16_t)c.xMax, (int16_t)c.yMax, c.limit, (int16_t)y, 0, c.xMax,
+                               probe.data());
+                double w = Seconds(t0, Clock::now());
                 if (w > worst) {
                     worst = w;
                     worstRow = y;
@@ -185,7 +209,8 @@ int main(int argc, char** argv)
         double tScalar = Seconds(t0, Clock::now());
         bool exact = row == want;
         allExact = allExact && exact;
-        std::printf("\nlongest row at L65535, width 1016: %s row %d, %.0f pixel-iterations\n", v.name, worstRow, worst);
+        std::printf("\nlongest row at L65535, width 1016: %s row %d (%.0f pixel-iterations, %.2f ms on one core)\n",
+                    v.name, worstRow, IterationsOfRow(v, worstRow), worst * 1e3);
         std::printf("  all cores %.2f ms (scalar loop %.1f ms, %.1fx), %s\n", best * 1e3, tScalar * 1e3,
                     tScalar / best, exact ? "bit-exact" : "DIFFERS");
     }

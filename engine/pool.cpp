@@ -55,16 +55,24 @@ struct Pool {
     }
 };
 
+int Processors()
+{
+    /* The processors this process may run on, not all there are. */
+    cpu_set_t set;
+    int n = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+    if (n < 1)
+        n = (int)std::thread::hardware_concurrency();
+    return n > 0 ? n : 1;
+}
+
 Pool& ThePool()
 {
     static Pool* pool = [] {
         Pool* p = new Pool;
-        /* The processors this process may run on, not all there are. */
-        cpu_set_t set;
-        int n = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
-        if (n < 1)
-            n = (int)std::thread::hardware_concurrency();
-        p->size = n > 0 ? n : 1;
+        int n = Processors();
+        /* One processor is left to the thread that hands out the work,
+         * which computes too while it waits. */
+        p->size = n > 1 ? n - 1 : 1;
         for (int i = 0; i < p->size; i++)
             std::thread([p] { p->Worker(); }).detach();
         return p;
@@ -73,6 +81,11 @@ Pool& ThePool()
 }
 
 } // namespace
+
+int PoolProcessors(void)
+{
+    return Processors();
+}
 
 int PoolSize(void)
 {

@@ -1,6 +1,6 @@
 /*
  * POOL.H -- the engine's worker threads: started once, on first use, one
- * per processor, and kept until the program ends, since starting threads
+ * per processor but one (the renderer's thread computes too), and kept until the program ends, since starting threads
  * would cost more than a small picture.
  *
  * Work comes from jobs. A job hands out units of work through RunOne;
@@ -23,6 +23,9 @@ struct PoolJob {
 protected:
     ~PoolJob() = default;
 };
+
+/* The number of processors this process may run on (at least 1). */
+int PoolProcessors(void);
 
 /* The number of workers (at least 1). Starts them on the first call. */
 int PoolSize(void);

@@ -297,8 +297,13 @@ void RowSourceGet(ROWSOURCE* src, int16_t y, uint16_t iMaxDel, uint8_t* lpRow)
     if (wake)
         PoolWake(src);
 
-    /* The row is most often ready, or nearly: spin a little before sleeping. */
-    for (int i = 0; i < kSpinRounds && r.readyFor.load(std::memory_order_acquire) != iMaxDel + 1u; i++)
+    /* While the row is not ready the renderer's thread works on the rows
+     * itself; when there is nothing left to take it spins a little, since
+     * the row is most often nearly done, and then sleeps. */
+    auto ready = [&] { return r.readyFor.load(std::memory_order_acquire) == iMaxDel + 1u; };
+    while (!ready() && src->RunOne())
+        ;
+    for (int i = 0; i < kSpinRounds && !ready(); i++)
         Relax();
     hold.lock();
     src->waiting = true;

@@ -20,6 +20,9 @@
  *     }
  *     RowSourceEnd(src);
  *
+ * While it waits for a row, the caller's thread computes rows too, so the
+ * pool's workers and the renderer together use every processor.
+ *
  * The source owns all the memory it writes; the caller's buffer is written
  * only inside RowSourceGet, on the caller's thread. After RowSourceEnd no
  * worker touches anything of the render. All three calls are made from one
@@ -35,10 +38,12 @@ typedef struct tagROWSOURCE ROWSOURCE;
 
 /*
  * Makes a source for the rows of an xMax by yMax picture of the view
- * (copied) with the limit iMaxDel; the work starts with the first request. nWorkers caps the workers used at
- * once (0 for all of them); nAhead is how many rows, from the one last
- * asked for, may be computed ahead (0 for all the rows above it). Returns NULL if xMax or yMax is below 1 or memory is short; the
- * caller then computes its rows itself with MandelRowsFast.
+ * (copied) with the limit iMaxDel; the work starts with the first request.
+ * nWorkers caps the pool's workers used at once, besides the caller's
+ * thread (0 for all of them); nAhead is how many rows, from the one last
+ * asked for, may be computed ahead (0 for all the rows above it). Returns
+ * NULL if xMax or yMax is below 1 or memory is short; the caller then
+ * computes its rows itself with MandelRowsFast.
  */
 ROWSOURCE* RowSourceBegin(const MANDELVIEW* view, int16_t xMax, int16_t yMax, uint16_t iMaxDel, int nWorkers,
                           int nAhead);
