@@ -3,6 +3,7 @@
 
 #include "platform/display/display.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/palette_match.h"
 
 namespace platform {
 
@@ -64,42 +65,14 @@ size_t live_dcs() { return device_contexts().live(); }
 
 namespace platform {
 
-namespace {
-
-Rgb entry_rgb(const PALETTEENTRY& e) { return Rgb{e.peRed, e.peGreen, e.peBlue}; }
-
-size_t nearest_entry(const std::vector<PALETTEENTRY>& entries, Rgb c) {
-    size_t best = 0;
-    long best_d = -1;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        long dr = long(entries[i].peRed) - c.r, dg = long(entries[i].peGreen) - c.g, db = long(entries[i].peBlue) - c.b;
-        long d = dr * dr + dg * dg + db * db;
-        if (best_d < 0 || d < best_d) {
-            best = i;
-            best_d = d;
-            if (d == 0) break;
-        }
-    }
-    return best;
-}
-
-Pixel entry_pixel(const PaletteObject& pal, size_t i) {
-    if (i >= pal.made.size()) i = 0;
-    if (pal.made.empty()) return direct_pixel(Rgb{});
-    if (display().palettized() && pal.realized && i < pal.mapping.size()) return pal.mapping[i];
-    return direct_pixel(entry_rgb(pal.current[i]));
-}
-
-}  // namespace
-
 Pixel resolve_color(const DeviceContext& dc, COLORREF color) {
     Rgb rgb{GetRValue(color), GetGValue(color), GetBValue(color)};
     const PaletteObject* pal = find_gdi<PaletteObject>(dc.palette);
     switch (color >> 24) {
     case 1:
-        return pal ? entry_pixel(*pal, color & 0xFFFF) : direct_pixel(Rgb{});
+        return pal ? palette_entry_pixel(*pal, color & 0xFFFF) : direct_pixel(Rgb{});
     case 2:
-        return pal ? entry_pixel(*pal, nearest_entry(pal->made, rgb)) : direct_pixel(rgb);
+        return pal ? palette_entry_pixel(*pal, match_entry(pal->made, rgb)) : direct_pixel(rgb);
     default:
         return direct_pixel(rgb);
     }

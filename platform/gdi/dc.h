@@ -21,6 +21,8 @@ struct DeviceContext {
 
     HGDIOBJ pen = nullptr, brush = nullptr, font = nullptr, bitmap = nullptr;
     HPALETTE palette = nullptr;
+    bool palette_background = false;  // selected to realize in the background
+    int style_pos = 0;                // where a styled pen's pattern stands along the current path
 
     COLORREF text_color = 0x000000;
     COLORREF bk_color = 0xFFFFFF;

@@ -30,16 +30,29 @@
 #define PS_SOLID 0
 #define PS_DASH 1
 #define PS_DOT 2
+#define PS_DASHDOT 3
+#define PS_DASHDOTDOT 4
 #define PS_NULL 5
+#define PS_INSIDEFRAME 6
 #define BS_SOLID 0
 #define BS_NULL 1
 
 // Mix modes.
 #define R2_BLACK 1
+#define R2_NOTMERGEPEN 2
+#define R2_MASKNOTPEN 3
+#define R2_NOTCOPYPEN 4
+#define R2_MASKPENNOT 5
 #define R2_NOT 6
 #define R2_XORPEN 7
+#define R2_NOTMASKPEN 8
+#define R2_MASKPEN 9
+#define R2_NOTXORPEN 10
 #define R2_NOP 11
+#define R2_MERGENOTPEN 12
 #define R2_COPYPEN 13
+#define R2_MERGEPENNOT 14
+#define R2_MERGEPEN 15
 #define R2_WHITE 16
 
 // Background modes.
@@ -53,6 +66,13 @@
 #define BLACKNESS 0x00000042L
 #define WHITENESS 0x00FF0062L
 #define DSTINVERT 0x00550009L
+#define SRCAND 0x008800C6L
+#define SRCPAINT 0x00EE0086L
+#define NOTSRCCOPY 0x00330008L
+#define PATINVERT 0x005A0049L
+
+// The failure value of calls that return a colour.
+#define CLR_INVALID 0xFFFFFFFFL
 
 // Device capabilities.
 #define HORZRES 8
@@ -65,7 +85,10 @@
 #define LOGPIXELSY 90
 #define SIZEPALETTE 104
 #define NUMRESERVED 106
+#define RC_BITBLT 0x0001
+#define RC_DI_BITMAP 0x0080
 #define RC_PALETTE 0x0100
+#define RC_DIBTODEV 0x0200
 
 // System colours.
 #define COLOR_SCROLLBAR 0
@@ -99,6 +122,18 @@ typedef struct tagBITMAP {
     BYTE bmBitsPixel;
     void* bmBits;
 } BITMAP;
+
+typedef struct tagLOGPEN {
+    UINT lopnStyle;
+    POINT lopnWidth;
+    COLORREF lopnColor;
+} LOGPEN;
+
+typedef struct tagLOGBRUSH {
+    UINT lbStyle;
+    COLORREF lbColor;
+    int lbHatch;
+} LOGBRUSH;
 
 HGDIOBJ GetStockObject(int object);
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);

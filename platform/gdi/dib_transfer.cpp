@@ -1,0 +1,119 @@
+// Drawing DIB rows into a DC (SetDIBitsToDevice), and making bitmaps from
+// DIBs.
+//
+// With DIB_RGB_COLORS, each colour of the table is matched against the
+// entries of the DC's logical palette as they were made (the first exact
+// match, else the nearest), and drawn as that entry. Animation changes what
+// an entry shows, not what it matches, so a picture drawn while its palette
+// is being animated lands on the same entries as before and cycles in step.
+// With the default palette selected, or on the true-colour display, the
+// colours are drawn as they are, as direct colours.
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+
+#include "platform/display/display.h"
+#include "platform/gdi/bitmaps.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/dib_format.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/palette_match.h"
+
+namespace platform {
+
+namespace {
+
+using Lut = std::array<Pixel, 256>;
+
+uint32_t key(Rgb c) { return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b; }
+
+// What each table index draws as in this DC.
+Lut table_pixels(const DeviceContext& dc, const DibLayout& dib, UINT color_use) {
+    Lut lut;
+    lut.fill(direct_pixel(Rgb{}));
+    const PaletteObject* pal = find_gdi<PaletteObject>(dc.palette);
+    if (color_use == DIB_PAL_COLORS) {
+        const WORD* idx = static_cast<const WORD*>(dib.table);
+        for (int i = 0; i < dib.colors; ++i) lut[size_t(i)] = pal ? palette_entry_pixel(*pal, idx[i]) : lut[0];
+    } else {
+        const RGBQUAD* q = static_cast<const RGBQUAD*>(dib.table);
+        bool through_palette = display().palettized() && pal && !pal->stock;
+        std::unordered_map<uint32_t, size_t> exact;
+        if (through_palette)
+            for (size_t e = 0; e < pal->made.size(); ++e) exact.try_emplace(key(entry_rgb(pal->made[e])), e);
+        for (int i = 0; i < dib.colors; ++i) {
+            Rgb c{q[i].rgbRed, q[i].rgbGreen, q[i].rgbBlue};
+            if (!through_palette) {
+                lut[size_t(i)] = direct_pixel(c);
+                continue;
+            }
+            auto hit = exact.find(key(c));
+            lut[size_t(i)] = palette_entry_pixel(*pal, hit != exact.end() ? hit->second : match_entry(pal->made, c));
+        }
+    }
+    for (int i = dib.colors; i < 256; ++i) lut[size_t(i)] = lut[0];
+    return lut;
+}
+
+Pixel row_pixel(const uint8_t* row, int x, const DibLayout& dib, const Lut& lut) {
+    return dib.bit_count == 24 ? direct_pixel(dib_rgb(row, x)) : lut[dib_index(row, x, dib.bit_count)];
+}
+
+}  // namespace
+
+HBITMAP create_bitmap_from_dib(const BITMAPINFO* info, const void* bits) {
+    DibLayout dib;
+    if (!bits || !read_dib_layout(info, dib)) return nullptr;
+    Lut lut;
+    lut.fill(direct_pixel(Rgb{}));
+    const RGBQUAD* q = static_cast<const RGBQUAD*>(dib.table);
+    for (int i = 0; i < dib.colors; ++i) lut[size_t(i)] = direct_pixel(Rgb{q[i].rgbRed, q[i].rgbGreen, q[i].rgbBlue});
+    auto bitmap = std::make_unique<BitmapObject>();
+    bitmap->surface = std::make_shared<Surface>(dib.width, dib.height);
+    bitmap->bits_per_pixel = dib.bit_count;
+    for (int y = 0; y < dib.height; ++y) {
+        int stored = dib.top_down ? y : dib.height - 1 - y;
+        const uint8_t* row = static_cast<const uint8_t*>(bits) + size_t(stored) * dib.stride;
+        Pixel* out = bitmap->surface->row(y);
+        for (int x = 0; x < dib.width; ++x) out[x] = row_pixel(row, x, dib, lut);
+    }
+    return static_cast<HBITMAP>(add_gdi_object(std::move(bitmap)));
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+// Draws the source rectangle (src_x, src_y, width, height) of a bottom-up
+// DIB with its top-left corner at device (x, y). src_y counts the DIB's own
+// rows from the bottom; `bits` holds only rows start_scan to start_scan +
+// scan_lines - 1, and only the rows of the rectangle within that band are
+// drawn. Returns the number of rows drawn, 0 on bad arguments.
+int SetDIBitsToDevice(HDC hdc, int x, int y, int width, int height, int src_x, int src_y, UINT start_scan,
+                      UINT scan_lines, const void* bits, const BITMAPINFO* info, UINT color_use) {
+    DeviceContext* dc = find_dc(hdc);
+    DibLayout dib;
+    if (!dc || !bits || !read_dib_layout(info, dib) || dib.top_down || width <= 0 || height <= 0) return 0;
+    if (color_use != DIB_RGB_COLORS && color_use != DIB_PAL_COLORS) return 0;
+    if (!dc->surface) return 0;
+
+    long first_row = std::max<long>({long(src_y), long(start_scan), 0L});
+    long end_row = std::min<long>({long(src_y) + height, long(start_scan) + long(scan_lines), long(dib.height)});
+    int first_col = std::max(src_x, 0), end_col = std::min(src_x + width, dib.width);
+    if (first_row >= end_row || first_col >= end_col) return 0;
+
+    Lut lut = table_pixels(*dc, dib, color_use);
+    Surface& s = *dc->surface;
+    // Columns of the source that land inside the clip, in surface terms.
+    int dx = x - src_x + dc->origin_x;
+    int c0 = std::max(first_col, dc->clip.left - dx), c1 = std::min(end_col, dc->clip.right - dx);
+    for (long r = first_row; r < end_row; ++r) {
+        int sy = int(y + (long(src_y) + height - 1 - r)) + dc->origin_y;
+        if (sy < dc->clip.top || sy >= dc->clip.bottom || c0 >= c1) continue;
+        const uint8_t* row = static_cast<const uint8_t*>(bits) + size_t(r - long(start_scan)) * dib.stride;
+        Pixel* out = s.row(sy);
+        for (int c = c0; c < c1; ++c) out[c + dx] = row_pixel(row, c, dib, lut);
+        s.mark_dirty(Rect{c0 + dx, sy, c1 + dx, sy + 1});
+    }
+    return int(end_row - first_row);
+}

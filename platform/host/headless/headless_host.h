@@ -1,0 +1,108 @@
+// The headless host: a virtual screen in memory on which the visible
+// top-level windows are composed where they ask to be, in their stacking
+// order, with no window manager; scripted mouse and keyboard input; and a
+// virtual clock that moves only when the test says so, so timers are exact
+// and nothing ever sleeps.
+//
+// When the program waits for input and none is queued, the host calls the
+// test's idle script, which may queue input or advance the clock. When there
+// is no script, or it says it is finished, the host reports that no more
+// input will come, and the program's loops end as they would on a lost
+// connection.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <vector>
+#include <deque>
+#include <string>
+
+#include "platform/host/host.h"
+
+namespace platform {
+
+class HeadlessHost : public Host {
+public:
+    explicit HeadlessHost(int width = 0, int height = 0);
+
+    void update_window(const HostWindow& window, std::shared_ptr<const Surface> surface) override;
+    void destroy_window(HWND hwnd) override;
+    void restack(std::span<const HWND> bottom_to_top) override;
+    void activate(HWND hwnd) override { active_ = hwnd; }
+    void grab_mouse(HWND hwnd) override { grab_ = hwnd; }
+    void present(HWND hwnd, const Surface& surface, const HardwarePalette& palette,
+                 std::span<const Rect> dirty) override;
+    bool wait_event(HostEvent& out, Millis timeout) override;
+    Millis now() override { return clock_; }
+
+    // The clock.
+    void advance(Millis ms) { clock_ += ms; }
+
+    // Scripted input, in screen coordinates. Mouse events go to the window
+    // under the point, or to the window that has grabbed the mouse.
+    void mouse_move(int x, int y);
+    void mouse_down(int x, int y, uint8_t button = kLeftButton);
+    void mouse_up(int x, int y, uint8_t button = kLeftButton);
+    void click(int x, int y, uint8_t button = kLeftButton);
+    // A key goes down and up; the character it types is worked out from the
+    // key and the Shift key, as an ordinary US layout would.
+    void key_down(UINT vk, uint32_t ch = 0xFFFFFFFF);
+    void key_up(UINT vk);
+    void press(UINT vk);
+    void press_with_alt(UINT vk);
+    void type(std::string_view text);
+    // What a window manager would report.
+    void close(HWND hwnd);
+    void resize(HWND hwnd, int width, int height);
+    void move(HWND hwnd, int x, int y);
+    void minimize(HWND hwnd);
+    void restore(HWND hwnd);
+    void end_input();
+    void queue(const HostEvent& ev) { events_.push_back(ev); }
+    bool has_queued() const { return !events_.empty(); }
+
+    // Called when the program waits and nothing is queued. Returns false
+    // when the script is over.
+    std::function<bool()> on_idle;
+
+    // The composed screen, as colours; what the host was last given.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Rgb screen_at(int x, int y) const { return screen_[size_t(y) * size_t(width_) + size_t(x)]; }
+    const std::vector<Rgb>& screen() const { return screen_; }
+    // Writes the composed screen as a PNG file; false when it cannot.
+    bool screenshot(const std::string& path) const;
+    // How often each window was presented, and with which rectangles last.
+    int presents(HWND hwnd) const;
+    HWND active() const { return active_; }
+    HWND grab() const { return grab_; }
+    const HostWindow* window(HWND hwnd) const;
+    std::vector<HWND> stacking() const { return order_; }
+    // The topmost visible window under a screen point.
+    HWND window_at(int x, int y) const;
+
+private:
+    struct Entry {
+        HostWindow info;
+        std::shared_ptr<const Surface> surface;
+        int presents = 0;
+    };
+    void compose(const Rect& screen_area);
+    HostEvent mouse_event(HostEventKind kind, int x, int y, uint8_t button);
+
+    int width_, height_;
+    std::vector<Rgb> screen_;
+    HardwarePalette palette_{};
+    std::map<HWND, Entry> windows_;
+    std::vector<HWND> order_;
+    std::deque<HostEvent> events_;
+    HWND active_ = nullptr, grab_ = nullptr;
+    Millis clock_ = 0;
+    bool shift_ = false;
+    bool ended_ = false;
+};
+
+// The current host as a headless host, or null when the platform runs on another.
+HeadlessHost* headless_host();
+
+}  // namespace platform

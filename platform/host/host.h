@@ -1,0 +1,102 @@
+// The host: what stands between the platform and a real or virtual screen.
+//
+// A host is dumb. It is told which top-level windows exist, where they want
+// to be, in which order they stack and whether they show; it is handed their
+// surfaces with the hardware palette and the rectangles that changed; and it
+// gives back input events and the time. Stacking, activation, invalidation,
+// painting and palette realisation all live above it, so the headless host
+// of the tests and the X11 host run exactly the same platform code.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/core/types.h"
+#include "platform/display/pixel.h"
+#include "platform/display/surface.h"
+
+namespace platform {
+
+using Millis = uint64_t;
+constexpr Millis kWaitForever = ~Millis(0);
+
+using HardwarePalette = std::array<Rgb, 256>;
+
+// What a top-level window looks like to the host.
+struct HostWindow {
+    enum class Kind : uint8_t { Main, Dialog, Popup };  // Popup: menus, which no window manager decorates
+    HWND hwnd = nullptr;
+    Kind kind = Kind::Main;
+    HWND owner = nullptr;  // the window a dialog or pop-up belongs to
+    Rect frame;            // on the screen, in emulated pixels
+    bool visible = false;
+    bool minimized = false;
+    std::string title;     // in the program's 8-bit character set (Latin-1)
+    std::string class_name;
+};
+
+enum class HostEventKind : uint8_t {
+    MouseMove,
+    MouseDown,
+    MouseUp,
+    KeyDown,    // vk, and ch when the key types a character
+    KeyUp,
+    Char,       // ch typed without a key of its own (an input method)
+    Close,      // the user asked the window manager to close the window
+    Moved,      // the window manager moved the window to x, y
+    Resized,    // the window manager gave the frame width x height
+    Minimized,
+    Restored,
+    Activated,  // the window manager made this window the active one
+    Ended,      // no more events will ever come (the connection is lost, or a script is over)
+};
+
+enum MouseButton : uint8_t { kLeftButton = 1, kMiddleButton = 2, kRightButton = 3 };
+
+struct HostEvent {
+    HostEventKind kind = HostEventKind::MouseMove;
+    HWND hwnd = nullptr;  // the top-level window the event belongs to; null: the one under the mouse
+    int x = 0, y = 0;     // mouse: relative to the window's frame; may lie outside it
+    int width = 0, height = 0;
+    uint8_t button = 0;
+    UINT vk = 0;          // virtual-key code
+    uint32_t ch = 0;      // Unicode character, 0 for none
+    bool repeat = false;
+    Millis time = 0;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // The window set: created or changed (position, size, visibility, title),
+    // and gone. Surfaces are the whole frame of each window.
+    virtual void update_window(const HostWindow& window, std::shared_ptr<const Surface> surface) = 0;
+    virtual void destroy_window(HWND hwnd) = 0;
+    // Bottom first.
+    virtual void restack(std::span<const HWND> bottom_to_top) = 0;
+    // Keyboard focus goes to this top-level window.
+    virtual void activate(HWND hwnd) = 0;
+    // While set, every mouse event goes to this window, wherever the mouse is.
+    virtual void grab_mouse(HWND hwnd) = 0;
+
+    // Shows the changed rectangles of a window's surface, looking slot
+    // pixels up in the hardware palette.
+    virtual void present(HWND hwnd, const Surface& surface, const HardwarePalette& palette,
+                         std::span<const Rect> dirty) = 0;
+
+    // Waits at most `timeout` for one input event. Returns false when none came.
+    virtual bool wait_event(HostEvent& out, Millis timeout) = 0;
+    virtual Millis now() = 0;
+};
+
+// The host the platform runs on. Without one set, a headless host with no
+// script is made on first use, so that code under test never needs a screen.
+Host& host();
+void set_host(std::unique_ptr<Host> next);
+bool has_host();
+
+}  // namespace platform

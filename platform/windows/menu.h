@@ -1,0 +1,52 @@
+// Menus as data: the records behind HMENU, the registered menu resources,
+// and the layout that the menu bar and the pop-ups share with the tracker.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/handles.h"
+#include "platform/display/surface.h"
+#include "platform/windows/windows.h"
+
+namespace platform {
+
+struct MenuItem {
+    UINT flags = 0;  // MF_POPUP, MF_SEPARATOR, MF_GRAYED, MF_DISABLED, MF_CHECKED
+    UINT id = 0;
+    std::string text;
+    HMENU popup = nullptr;
+    bool separator() const { return (flags & MF_SEPARATOR) != 0; }
+    bool enabled() const { return !(flags & (MF_GRAYED | MF_DISABLED)); }
+};
+
+struct Menu {
+    bool popup = false;
+    std::vector<MenuItem> items;
+};
+
+HandleTable<Menu>& menu_table();
+Menu* find_menu(HMENU menu);
+size_t live_menus();
+
+// Menu resources by name, compared without regard to case.
+void add_menu_resource(const char* name, const MENUITEMTEMPLATE* items);
+
+// Where each menu-bar item lies, relative to the menu bar's top left.
+std::vector<Rect> menu_bar_layout(const Menu& bar);
+// The size of a pop-up, its border included, and where each item lies in it.
+std::vector<Rect> popup_layout(const Menu& popup, int& width, int& height);
+
+// Drawing: a menu bar into `bar` on the surface (with item `open` inverted),
+// and a pop-up filling its surface (with item `selected` inverted).
+void draw_menu_bar(Surface& s, const Rect& bar, const Menu& menu, int open);
+void draw_popup(Surface& s, const Menu& menu, int selected);
+
+// The modal menu loop, run inside DefWindowProc. `key` is the character
+// typed with Alt (0 for Alt or F10 alone, ' ' for the system menu); the
+// mouse form opens the item under a screen point.
+void track_menu_by_key(HWND hwnd, char key);
+void track_menu_by_mouse(HWND hwnd, int screen_x, int screen_y, bool system_menu);
+bool menu_tracking();
+
+}  // namespace platform
