@@ -9,6 +9,7 @@
 
 #include <sched.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -16,12 +17,24 @@
 
 namespace {
 
+/* Rounds of watching for new work before a worker sleeps (some 50 us). */
+const int kWatchRounds = 1000;
+
+inline void Relax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
 struct Pool {
     std::mutex lock;
     std::condition_variable work;   /* a job was added or woken          */
     std::condition_variable left;   /* a worker came out of a job        */
     std::vector<PoolJob*> jobs;
     int size = 1;
+    std::atomic<unsigned long> news{0};   /* raised whenever a job is woken */
+    int sleepers = 0;                     /* workers waiting on work        */
 
     PoolJob* Pick()
     {
@@ -37,7 +50,19 @@ struct Pool {
         for (;;) {
             PoolJob* job = Pick();
             if (!job) {
-                work.wait(hold);
+                /* Work often follows soon (the next render, the next rows):
+                 * watch for it a little before sleeping, since a sleeping
+                 * thread takes long to wake. */
+                unsigned long seen = news.load(std::memory_order_relaxed);
+                hold.unlock();
+                for (int i = 0; i < kWatchRounds && news.load(std::memory_order_relaxed) == seen; i++)
+                    Relax();
+                hold.lock();
+                if (news.load(std::memory_order_relaxed) == seen) {
+                    sleepers++;
+                    work.wait(hold);
+                    sleepers--;
+                }
                 continue;
             }
             job->busy++;
@@ -109,7 +134,9 @@ void PoolWake(PoolJob* job)
     job->wakes++;
     if (job->idle) {
         job->idle = false;
-        p.work.notify_all();
+        p.news.fetch_add(1, std::memory_order_relaxed);
+        if (p.sleepers)
+            p.work.notify_all();
     }
 }
 
