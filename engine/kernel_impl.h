@@ -34,14 +34,6 @@ typedef long long STEP;          /* steps counted across a whole span */
 
 const STEP kNever = 0x7fffffffffffffffLL;
 
-/* The bit pattern of a double, for copying whole lanes in memory. */
-inline uint64_t Bits(double d)
-{
-    uint64_t u;
-    __builtin_memcpy(&u, &d, sizeof u);
-    return u;
-}
-
 /* The constant 2.0, which the compiler must not see through: it would
  * turn 2.0 * Zr into Zr + Zr, the same value but one more addition in a
  * loop that has four multiplications and four additions to balance. */
@@ -82,6 +74,7 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
 {
     typedef typename VEC::V V;
     const int W = VEC::W, G = NV * W;
+    static_assert(NV * VEC::W <= 32, "a block's lanes are the bits of one word");
     const STEP toLimit = (STEP)iMaxDel - 2;
     const STEP steps = toLimit < cap ? toLimit : cap;
     alignas(32) double cr[G], zr[G], zi[G], sr[G], si[G];
