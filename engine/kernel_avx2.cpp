@@ -1,0 +1,42 @@
+/*
+ * KERNEL_AVX2.CPP -- the row kernels on four doubles a vector. Compiled
+ * with -mavx2 only: no FMA instructions may appear in this object.
+ */
+#include <immintrin.h>
+
+#include "engine/kernel.h"
+
+namespace {
+
+struct VEC {
+    typedef __m256d V;
+    typedef __m256i I;
+    static const int W = 4;
+    static V set(double d) { return _mm256_set1_pd(d); }
+    static V load(const double* p) { return _mm256_load_pd(p); }
+    static void store(double* p, V a) { _mm256_store_pd(p, a); }
+    static void istore(int64_t* p, I a) { _mm256_store_si256((__m256i*)p, a); }
+    static V add(V a, V b) { return _mm256_add_pd(a, b); }
+    static V sub(V a, V b) { return _mm256_sub_pd(a, b); }
+    static V mul(V a, V b) { return _mm256_mul_pd(a, b); }
+    static I zero() { return _mm256_setzero_si256(); }
+    static I ones() { return _mm256_set1_epi64x(-1); }
+    /* dist2 >= 4.0, as an integer compare of the bit patterns. */
+    static I escaped(V d2) { return _mm256_cmpgt_epi64(_mm256_castpd_si256(d2), _mm256_set1_epi64x(0x400FFFFFFFFFFFFFLL)); }
+    static I samebits(V a, V b) { return _mm256_cmpeq_epi64(_mm256_castpd_si256(a), _mm256_castpd_si256(b)); }
+    static I ior(I a, I b) { return _mm256_or_si256(a, b); }
+    static I iand(I a, I b) { return _mm256_and_si256(a, b); }
+    static I andnot(I a, I b) { return _mm256_andnot_si256(a, b); }
+    static I isub(I a, I b) { return _mm256_sub_epi64(a, b); }
+    static int movemask(I m) { return _mm256_movemask_pd(_mm256_castsi256_pd(m)); }
+};
+
+} // namespace
+
+#include "engine/kernel_impl.h"
+
+void SpanAVX2(double left, double xScale, const double* Ci, int nRows, int x0, int n, unsigned iMaxDel,
+              uint16_t* lpDel)
+{
+    Span<6, 4>(left, xScale, Ci, nRows, x0, n, iMaxDel, lpDel);
+}

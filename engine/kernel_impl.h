@@ -1,0 +1,367 @@
+/*
+ * KERNEL_IMPL.H -- the vector escape-time kernels, written once over a
+ * small set of vector operations and compiled once per instruction set.
+ *
+ * Included only by kernel_sse2.cpp and kernel_avx2.cpp, each of which
+ * supplies a traits type VEC and is compiled with its own target flags.
+ * Everything here has internal linkage, so no inline function compiled for
+ * one instruction set can be picked by the linker for another; for the same
+ * reason nothing from the standard library is used.
+ *
+ * Both kernels keep the reference loop's arithmetic exactly: the squares,
+ * Zi := (2.0 * Zr) * Zi + Ci, Zr := (ZrSq - ZiSq) + Cr, dist2 := ZrSq + ZiSq,
+ * each a separately rounded IEEE double operation, no fused multiply-add.
+ * One step of a lane computes dist2 of the iterate it holds and the next
+ * iterate; the escape test of that dist2 decides whether the pixel stops in
+ * this step with Del = (steps before this one) + 2. A pixel that passes the
+ * tests of iMaxDel - 2 steps stops at the limit with Del = iMaxDel. That is
+ * the reference loop unrolled: its test of dist2 lags one update behind Z,
+ * and its first test (dist2 = 0) never stops a pixel.
+ *
+ * The callers guarantee iMaxDel >= 3 and a finite C for every pixel. Then
+ * every dist2 that is tested while its pixel is still running is +0, a
+ * positive double or +infinity (an iterate that is tested followed one whose
+ * modulus was below 2, so it is finite), and for such values the integer
+ * order of the bit patterns is the order of the doubles.
+ */
+#pragma once
+
+#include <cstdint>
+
+namespace {
+
+typedef long long STEP;          /* steps counted across a whole span */
+
+const STEP kNever = 0x7fffffffffffffffLL;
+
+/* The constant 2.0, which the compiler must not see through: it would
+ * turn 2.0 * Zr into Zr + Zr, the same value but one more addition in a
+ * loop that has four multiplications and four additions to balance. */
+inline typename VEC::V Two()
+{
+    typename VEC::V two = VEC::set(2.0);
+    __asm__("" : "+x"(two));
+    return two;
+}
+
+/* A pixel handed from the block kernel to the refill kernel: where its
+ * result goes, its point, its present iterate and the steps it survived. */
+struct Seed {
+    uint16_t* out;
+    double cr, ci, zr, zi;
+    STEP age;
+};
+
+const int kCheck = 16;           /* steps between two cycle checks       */
+const STEP kFirstSave = 16;      /* steps from loading to the first save  */
+
+/*
+ * Block kernel. The pixels are taken NV vectors at a time and all lanes
+ * start together. Each step gives one escape mask a vector; their bits,
+ * gathered into one word, are matched in scalar code against the lanes
+ * still running, so a lane that has stopped may compute anything after it
+ * and no counter runs in the vectors. The block ends when no lane runs, at
+ * the limit, or after cap steps; a lane still running at the cap (below the
+ * limit) goes on the seed list for the refill kernel. Lanes past the end of
+ * the span start as stopped.
+ *
+ * Cycles are found as in the refill kernel below; here all lanes have the
+ * same age, so the iterates are saved together, at ages 16, 32, 64 ...
+ */
+template <int NV>
+void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iMaxDel, STEP cap, uint16_t* lpDel,
+               Seed* seeds, int* nSeeds)
+{
+    typedef typename VEC::V V;
+    const int W = VEC::W, G = NV * W;
+    static_assert(NV * VEC::W <= 32, "a block's lanes are the bits of one word");
+    const STEP toLimit = (STEP)iMaxDel - 2;
+    const STEP steps = toLimit < cap ? toLimit : cap;
+    alignas(32) double cr[G], zr[G], zi[G], sr[G], si[G];
+    double nan;
+    {
+        uint64_t u = ~0ULL;
+        __builtin_memcpy(&nan, &u, sizeof nan);
+    }
+
+    const V vCi = VEC::set(Ci), two = Two();
+    for (int base = 0; base < n; base += G) {
+        int k = n - base < G ? n - base : G;
+        for (int i = 0; i < G; i++) {
+            cr[i] = i < k ? (double)(x0 + base + i) * xScale + left : 0.0;
+            sr[i] = si[i] = nan;
+        }
+        unsigned running = k == 32 ? ~0u : (1u << k) - 1;
+
+        V Zr[NV], Zi[NV];
+#pragma GCC unroll 8
+        for (int v = 0; v < NV; v++) {
+            Zr[v] = VEC::load(cr + v * W);
+            Zi[v] = vCi;
+        }
+        STEP s = 0;
+        for (; s < steps; s++) {
+            unsigned esc = 0;
+#pragma GCC unroll 8
+            for (int v = 0; v < NV; v++) {
+                V zr2 = VEC::mul(Zr[v], Zr[v]);
+                V zi2 = VEC::mul(Zi[v], Zi[v]);
+                V t = VEC::mul(two, Zr[v]);
+                Zi[v] = VEC::add(VEC::mul(t, Zi[v]), vCi);
+                Zr[v] = VEC::add(VEC::sub(zr2, zi2), VEC::load(cr + v * W));
+                esc |= (unsigned)VEC::movemask(VEC::escaped(VEC::add(zr2, zi2))) << (v * W);
+            }
+            unsigned now = esc & running;
+            if (now) {
+                for (unsigned bits = now; bits; bits &= bits - 1)
+                    lpDel[base + __builtin_ctz(bits)] = (uint16_t)(s + 2);
+                running &= ~now;
+                if (!running)
+                    break;
+            }
+            if (((s + 1) & (kCheck - 1)) == 0) {
+                /* Every lane has passed the tests of s + 1 steps. */
+                unsigned same = 0;
+#pragma GCC unroll 8
+                for (int v = 0; v < NV; v++) {
+                    typename VEC::I eq = VEC::iand(VEC::samebits(Zr[v], VEC::load(sr + v * W)),
+                                                   VEC::samebits(Zi[v], VEC::load(si + v * W)));
+                    same |= (unsigned)VEC::movemask(eq) << (v * W);
+                }
+                if (same & running) {
+                    for (unsigned bits = same & running; bits; bits &= bits - 1)
+                        lpDel[base + __builtin_ctz(bits)] = (uint16_t)iMaxDel;
+                    running &= ~same;
+                    if (!running)
+                        break;
+                }
+                if (((s + 1) & s) == 0) {
+#pragma GCC unroll 8
+                    for (int v = 0; v < NV; v++) {
+                        VEC::store(sr + v * W, Zr[v]);
+                        VEC::store(si + v * W, Zi[v]);
+                    }
+                }
+            }
+        }
+        if (!running)
+            continue;
+        if (steps == toLimit) {
+            for (unsigned bits = running; bits; bits &= bits - 1)
+                lpDel[base + __builtin_ctz(bits)] = (uint16_t)iMaxDel;
+            continue;
+        }
+#pragma GCC unroll 8
+        for (int v = 0; v < NV; v++) {
+            VEC::store(zr + v * W, Zr[v]);
+            VEC::store(zi + v * W, Zi[v]);
+        }
+        for (unsigned bits = running; bits; bits &= bits - 1) {
+            int i = __builtin_ctz(bits);
+            Seed& sd = seeds[(*nSeeds)++];
+            sd.out = lpDel + base + i;
+            sd.cr = cr[i];
+            sd.ci = Ci;
+            sd.zr = zr[i];
+            sd.zi = zi[i];
+            sd.age = steps;
+        }
+    }
+}
+
+/*
+ * Refill kernel, for the pixels that run long. Every lane holds a pixel of
+ * its own; all lanes step together, and the moment one escapes, reaches the
+ * limit or is found in a cycle its result is written and the lane takes the
+ * next seed (or C = 0, which never escapes and never stops, once the seeds
+ * are used up). So no per-lane counter runs in the hot loop: a lane's count
+ * is its age at loading plus the steps since.
+ *
+ * Cycles (Brent): each lane keeps an earlier iterate of its own pixel, saved
+ * at ages that double. Every kCheck steps, between two steps, a lane whose
+ * present iterate is bitwise equal to the saved one is periodic from then
+ * on, since the step is a fixed function of (Zr, Zi, Cr, Ci). Its escape
+ * tests have passed for every iterate from the saved one to the present
+ * one, which is a whole period, so it would pass them for ever: it stops at
+ * the limit. A lane just loaded holds a saved value that no finite double
+ * has, so nothing is compared with itself.
+ */
+template <int NV>
+void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
+{
+    typedef typename VEC::V V;
+    typedef typename VEC::I I;
+    const int W = VEC::W, G = NV * W;
+    const STEP ageLimit = (STEP)iMaxDel - 2;
+    double nan;
+    {
+        uint64_t u = ~0ULL;
+        __builtin_memcpy(&nan, &u, sizeof nan);
+    }
+
+    alignas(32) double zr[G], zi[G], cr[G], ci[G], sr[G], si[G];
+    STEP start[G], limitAt[G], saveAt[G], interval[G];
+    uint16_t* out[G];
+    int next = 0, live = 0;
+    STEP step = 0;
+    STEP nextCheck = kCheck, nextLimit = kNever, nextSave = kNever;
+
+    /* Writes the result of a lane and loads the next seed into it. */
+    auto refill = [&](int lane, unsigned del) {
+        if (del) {
+            *out[lane] = (uint16_t)del;
+            live--;
+        }
+        sr[lane] = si[lane] = nan;
+        if (next < nSeeds) {
+            const Seed& sd = seeds[next++];
+            zr[lane] = sd.zr;
+            zi[lane] = sd.zi;
+            cr[lane] = sd.cr;
+            ci[lane] = sd.ci;
+            out[lane] = sd.out;
+            start[lane] = step - sd.age;
+            limitAt[lane] = start[lane] + ageLimit;
+            saveAt[lane] = step + kFirstSave;
+            interval[lane] = kFirstSave;
+            if (saveAt[lane] < nextSave)
+                nextSave = saveAt[lane];
+            live++;
+        } else {
+            zr[lane] = cr[lane] = zi[lane] = ci[lane] = 0.0;
+            out[lane] = nullptr;
+            limitAt[lane] = saveAt[lane] = kNever;
+        }
+    };
+    auto minima = [&] {
+        nextLimit = nextSave = kNever;
+        for (int l = 0; l < G; l++) {
+            if (limitAt[l] < nextLimit)
+                nextLimit = limitAt[l];
+            if (saveAt[l] < nextSave)
+                nextSave = saveAt[l];
+        }
+    };
+    for (int l = 0; l < G; l++)
+        refill(l, 0);
+    minima();
+
+    const V two = Two();
+    while (live > 0) {
+        STEP stop = nextLimit < nextCheck ? nextLimit : nextCheck;
+
+        V Zr[NV], Zi[NV], Cr[NV], Civ[NV];
+        I e[NV];
+#pragma GCC unroll 8
+        for (int v = 0; v < NV; v++) {
+            Zr[v] = VEC::load(zr + v * W);
+            Zi[v] = VEC::load(zi + v * W);
+            Cr[v] = VEC::load(cr + v * W);
+            Civ[v] = VEC::load(ci + v * W);
+            e[v] = VEC::zero();
+        }
+        int m = 0;
+        while (step < stop) {
+#pragma GCC unroll 8
+            for (int v = 0; v < NV; v++) {
+                V zr2 = VEC::mul(Zr[v], Zr[v]);
+                V zi2 = VEC::mul(Zi[v], Zi[v]);
+                V t = VEC::mul(two, Zr[v]);
+                Zi[v] = VEC::add(VEC::mul(t, Zi[v]), Civ[v]);
+                Zr[v] = VEC::add(VEC::sub(zr2, zi2), Cr[v]);
+                e[v] = VEC::escaped(VEC::add(zr2, zi2));
+            }
+            I any = e[0];
+#pragma GCC unroll 8
+            for (int v = 1; v < NV; v++)
+                any = VEC::ior(any, e[v]);
+            m = VEC::movemask(any);
+            if (m)
+                break;
+            step++;
+        }
+#pragma GCC unroll 8
+        for (int v = 0; v < NV; v++) {
+            VEC::store(zr + v * W, Zr[v]);
+            VEC::store(zi + v * W, Zi[v]);
+        }
+
+        bool recount = false;
+        if (m) {
+            /* Escapes in this step; the other lanes completed it. */
+            STEP at = step++;
+#pragma GCC unroll 8
+            for (int v = 0; v < NV; v++)
+                for (int bits = VEC::movemask(e[v]); bits; bits &= bits - 1) {
+                    int l = v * W + __builtin_ctz(bits);
+                    recount |= limitAt[l] == nextLimit;
+                    refill(l, (unsigned)(at - start[l] + 2));
+                }
+        }
+        if (step == nextLimit) {
+            for (int l = 0; l < G; l++)
+                if (limitAt[l] == step)
+                    refill(l, iMaxDel);
+            recount = true;
+        }
+        if (step == nextCheck) {
+            nextCheck += kCheck;
+            int found[NV], any = 0;
+#pragma GCC unroll 8
+            for (int v = 0; v < NV; v++) {
+                I same = VEC::iand(VEC::samebits(VEC::load(zr + v * W), VEC::load(sr + v * W)),
+                                   VEC::samebits(VEC::load(zi + v * W), VEC::load(si + v * W)));
+                any |= found[v] = VEC::movemask(same);
+            }
+            if (any) {
+                for (int v = 0; v < NV; v++)
+                    for (int bits = found[v]; bits; bits &= bits - 1) {
+                        int l = v * W + __builtin_ctz(bits);
+                        recount |= limitAt[l] == nextLimit;
+                        refill(l, iMaxDel);
+                    }
+            }
+            if (step >= nextSave) {
+                for (int l = 0; l < G; l++)
+                    if (saveAt[l] <= step) {
+                        sr[l] = zr[l];
+                        si[l] = zi[l];
+                        interval[l] *= 2;
+                        saveAt[l] = step + interval[l];
+                    }
+                recount = true;
+            }
+        }
+        if (recount)
+            minima();
+    }
+}
+
+/* Steps a block runs before its long pixels go to the refill kernel. */
+const STEP kBlockCap = 256;
+
+/* The kernel for nRows spans of n pixels, row r with imaginary part
+ * Ci[r], into lpDel[r * n .. r * n + n-1]: blocks for every pixel, then
+ * refilled lanes for the pixels that outlast their block, gathered from
+ * several rows so that the lanes seldom run dry. */
+template <int NVB, int NVR>
+void Span(double left, double xScale, const double* Ci, int nRows, int x0, int n, unsigned iMaxDel, uint16_t* lpDel)
+{
+    const int kChunk = 512, kSeeds = 2048;
+    Seed seeds[kSeeds];
+    int nSeeds = 0;
+    for (int r = 0; r < nRows; r++)
+        for (int done = 0; done < n; done += kChunk) {
+            if (nSeeds > kSeeds - kChunk) {
+                SpanRefill<NVR>(iMaxDel, seeds, nSeeds);
+                nSeeds = 0;
+            }
+            int k = n - done < kChunk ? n - done : kChunk;
+            SpanBlock<NVB>(left, xScale, Ci[r], x0 + done, k, iMaxDel, kBlockCap, lpDel + (long)r * n + done, seeds,
+                           &nSeeds);
+        }
+    if (nSeeds)
+        SpanRefill<NVR>(iMaxDel, seeds, nSeeds);
+}
+
+} // namespace

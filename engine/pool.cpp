@@ -1,0 +1,153 @@
+/*
+ * POOL.CPP -- the worker threads and the list of jobs they serve.
+ *
+ * One lock guards the list and the bookkeeping fields of every job. The
+ * pool is never destroyed: its threads sleep on the condition variable when
+ * the program ends, and the process takes them with it.
+ */
+#include "engine/pool.h"
+
+#include <sched.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+/* Rounds of watching for new work before a worker sleeps (some 50 us). */
+const int kWatchRounds = 1000;
+
+inline void Relax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+struct Pool {
+    std::mutex lock;
+    std::condition_variable work;   /* a job was added or woken          */
+    std::condition_variable left;   /* a worker came out of a job        */
+    std::vector<PoolJob*> jobs;
+    int size = 1;
+    std::atomic<unsigned long> news{0};   /* raised whenever a job is woken */
+    int sleepers = 0;                     /* workers waiting on work        */
+
+    PoolJob* Pick()
+    {
+        for (PoolJob* j : jobs)
+            if (!j->idle && j->busy < j->maxWorkers)
+                return j;
+        return nullptr;
+    }
+
+    void Worker()
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        for (;;) {
+            PoolJob* job = Pick();
+            if (!job) {
+                /* Work often follows soon (the next render, the next rows):
+                 * watch for it a little before sleeping, since a sleeping
+                 * thread takes long to wake. */
+                unsigned long seen = news.load(std::memory_order_relaxed);
+                hold.unlock();
+                for (int i = 0; i < kWatchRounds && news.load(std::memory_order_relaxed) == seen; i++)
+                    Relax();
+                hold.lock();
+                if (news.load(std::memory_order_relaxed) == seen) {
+                    sleepers++;
+                    work.wait(hold);
+                    sleepers--;
+                }
+                continue;
+            }
+            job->busy++;
+            unsigned long seen = job->wakes;
+            hold.unlock();
+            bool ran = job->RunOne();
+            hold.lock();
+            job->busy--;
+            /* A wake that came while the job said "nothing" still counts. */
+            if (!ran && job->wakes == seen)
+                job->idle = true;
+            if (job->busy == 0)
+                left.notify_all();
+        }
+    }
+};
+
+int Processors()
+{
+    /* The processors this process may run on, not all there are. */
+    cpu_set_t set;
+    int n = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+    if (n < 1)
+        n = (int)std::thread::hardware_concurrency();
+    return n > 0 ? n : 1;
+}
+
+Pool& ThePool()
+{
+    static Pool* pool = [] {
+        Pool* p = new Pool;
+        int n = Processors();
+        /* One processor is left to the thread that hands out the work,
+         * which computes too while it waits. */
+        p->size = n > 1 ? n - 1 : 1;
+        for (int i = 0; i < p->size; i++)
+            std::thread([p] { p->Worker(); }).detach();
+        return p;
+    }();
+    return *pool;
+}
+
+} // namespace
+
+int PoolProcessors(void)
+{
+    return Processors();
+}
+
+int PoolSize(void)
+{
+    return ThePool().size;
+}
+
+void PoolAdd(PoolJob* job)
+{
+    Pool& p = ThePool();
+    std::lock_guard<std::mutex> hold(p.lock);
+    job->busy = 0;
+    job->wakes = 0;
+    job->idle = true;
+    p.jobs.push_back(job);
+}
+
+void PoolWake(PoolJob* job)
+{
+    Pool& p = ThePool();
+    std::lock_guard<std::mutex> hold(p.lock);
+    job->wakes++;
+    if (job->idle) {
+        job->idle = false;
+        p.news.fetch_add(1, std::memory_order_relaxed);
+        if (p.sleepers)
+            p.work.notify_all();
+    }
+}
+
+void PoolRemove(PoolJob* job)
+{
+    Pool& p = ThePool();
+    std::unique_lock<std::mutex> hold(p.lock);
+    for (size_t i = 0; i < p.jobs.size(); i++)
+        if (p.jobs[i] == job) {
+            p.jobs.erase(p.jobs.begin() + (long)i);
+            break;
+        }
+    p.left.wait(hold, [job] { return job->busy == 0; });
+}

@@ -1,0 +1,325 @@
+/*
+ * ROWS.CPP -- the row source: a job of the worker pool that computes the
+ * rows of one render into a picture of its own.
+ *
+ * The workers take the rows from the one asked for last upward. Cheap rows
+ * are taken several at a time, so that a unit is worth its locking and the
+ * kernel can finish the long pixels of several rows together; a long row
+ * at a high limit is cut into segments, so that the row the renderer waits
+ * for is spread over the workers. How long the last row took decides.
+ * Each row remembers the limit it was computed for and a generation that a
+ * reset raises, so work finished after its row was reset is dropped. Work
+ * is computed into a buffer of the worker and copied in under the lock.
+ *
+ * Mirror rows. If row y's Ci is exactly the negative of a lower row's Ci,
+ * the two rows are the same pixel for pixel: with Cr equal and Ci negated,
+ * every iterate has the same Zr and the negated Zi (IEEE rounding is
+ * symmetric in sign, and a zero of either sign squares to +0 and adds to
+ * Ci as Ci), so every dist2 and every escape test is the same. Such a row
+ * is copied from its partner once the partner is done with the same limit.
+ * No other row is ever reused.
+ */
+#include "engine/rows.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#include "engine/fast.h"
+#include "engine/kernel.h"
+#include "engine/pool.h"
+
+namespace {
+
+/* Narrower segments than this waste lanes while they drain. */
+const int kMinSegment = 64;
+
+/* Rows are cut into segments above this limit, where one row can take
+ * long enough for the renderer to wait on it, unless the row finished last
+ * took less than kSplitCost nanoseconds of work. */
+const unsigned kSplitAbove = 1024;
+const long long kSplitCost = 1000000;
+
+/* Rows cheaper than this (ns) are computed up to kGroup at a time. */
+const long long kGroupCost = 200000;
+const int kGroup = 8;
+
+/* How long the renderer spins for a row before it sleeps: sleeping and
+ * being woken costs more than a row of a small picture. */
+const int kSpinRounds = 20000;
+
+inline void Relax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+/* The limit of a row never computed: no limit is equal to it. */
+const unsigned kNoLimit = 0x10000;
+
+struct RowState {
+    unsigned limit = kNoLimit;
+    bool ready = false;
+    std::atomic<unsigned> readyFor{0};   /* limit + 1 once ready, else 0 */
+    unsigned gen = 0;
+    int nSeg = 0, claimed = 0, done = 0;
+    long long cost = 0;                  /* ns of work spent on it so far */
+};
+
+} // namespace
+
+struct tagROWSOURCE final : PoolJob {
+    MANDELVIEW view;
+    int xMax = 0, yMax = 0;
+    int workers = 1, ahead = 1;
+
+    std::mutex lock;
+    std::condition_variable readied;   /* the row asked for is ready */
+    uint16_t limit = 0;                /* limit of the latest request */
+    int want = 0;                      /* row of the latest request   */
+    bool waiting = false, ended = false, started = false;
+    int scan = 0;                      /* rows from want up to here are claimed */
+    long long lastCost = -1;           /* ns of work of the row finished last, -1 for none */
+    std::vector<uint8_t> frame;
+    std::unique_ptr<RowState[]> rows;
+    std::vector<int> mirror;           /* lower row with negated Ci, or -1 */
+
+    bool RunOne() override;
+    bool RunSegment(std::unique_lock<std::mutex>& hold, int y);
+    int SegmentsFor(uint16_t lim) const;
+    void Refresh(int y);
+    bool Mirrored(int y);
+    void Ready(int y);
+};
+
+int tagROWSOURCE::SegmentsFor(uint16_t lim) const
+{
+    if (lim <= kSplitAbove || workers < 2 || (lastCost >= 0 && lastCost < kSplitCost))
+        return 1;
+    int n = xMax / kMinSegment;
+    return n < 1 ? 1 : n > workers ? workers : n;
+}
+
+void tagROWSOURCE::Ready(int y)
+{
+    rows[y].ready = true;
+    rows[y].readyFor.store(rows[y].limit + 1u, std::memory_order_release);
+    if (waiting && y == want)
+        readied.notify_all();
+}
+
+/* Brings a row in the window up to the present limit. */
+void tagROWSOURCE::Refresh(int y)
+{
+    RowState& r = rows[y];
+    if (r.limit != limit) {
+        r.limit = limit;
+        r.gen++;
+        r.ready = false;
+        r.readyFor.store(0, std::memory_order_relaxed);
+        r.claimed = r.done = 0;
+        r.cost = 0;
+        r.nSeg = SegmentsFor(limit);
+    }
+}
+
+/* True if row y can be copied from its mirror row now. */
+bool tagROWSOURCE::Mirrored(int y)
+{
+    int m = mirror[y];
+    return m >= 0 && rows[m].ready && rows[m].limit == limit;
+}
+
+bool tagROWSOURCE::RunOne()
+{
+    static thread_local std::vector<uint8_t> buf;
+    std::unique_lock<std::mutex> hold(lock);
+    if (ended)
+        return false;
+    int end = want + ahead < yMax ? want + ahead : yMax;
+    if (scan < want)
+        scan = want;
+    for (int y = scan; y < end; y++) {
+        Refresh(y);
+        RowState& r = rows[y];
+        if (r.ready || r.claimed == r.nSeg) {
+            if (y == scan)
+                scan++;
+            continue;
+        }
+        if (r.claimed == 0 && Mirrored(y)) {
+            std::memcpy(&frame[(size_t)y * xMax], &frame[(size_t)mirror[y] * xMax], xMax);
+            r.claimed = r.done = r.nSeg;
+            Ready(y);
+            return true;
+        }
+        uint16_t lim = limit;
+        if (r.nSeg > 1)
+            return RunSegment(hold, y);
+
+        /* Cheap rows go in groups, so a unit is worth its locking. */
+        int most = 1;
+        if (lastCost >= 0) {
+            long long k = lastCost > 0 ? kGroupCost / lastCost : kGroup;
+            most = k < 1 ? 1 : k > kGroup ? kGroup : (int)k;
+        }
+        unsigned gens[kGroup];
+        int g = 0;
+        while (g < most && y + g < end) {
+            Refresh(y + g);
+            RowState& q = rows[y + g];
+            if (q.ready || q.claimed || q.nSeg != 1 || Mirrored(y + g))
+                break;
+            q.claimed = 1;
+            gens[g++] = q.gen;
+        }
+        hold.unlock();
+
+        if (buf.size() < (size_t)g * xMax)
+            buf.resize((size_t)g * xMax);
+        auto t0 = std::chrono::steady_clock::now();
+        MandelRowsFast(&view, (int16_t)xMax, (int16_t)yMax, lim, (int16_t)y, (int16_t)g, buf.data(), xMax);
+        long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
+
+        hold.lock();
+        lastCost = ns / g;
+        for (int i = 0; i < g; i++) {
+            RowState& q = rows[y + i];
+            if (!ended && q.gen == gens[i]) {
+                std::memcpy(&frame[(size_t)(y + i) * xMax], &buf[(size_t)i * xMax], xMax);
+                q.done = 1;
+                Ready(y + i);
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+/* One segment of a long row; called with the lock held, returns with it. */
+bool tagROWSOURCE::RunSegment(std::unique_lock<std::mutex>& hold, int y)
+{
+    static thread_local std::vector<uint8_t> buf;
+    RowState& r = rows[y];
+    int k = r.claimed++;
+    unsigned gen = r.gen;
+    uint16_t lim = limit;
+    int x0 = (int)((long)xMax * k / r.nSeg), x1 = (int)((long)xMax * (k + 1) / r.nSeg);
+    hold.unlock();
+
+    if (buf.size() < (size_t)xMax)
+        buf.resize(xMax);
+    auto t0 = std::chrono::steady_clock::now();
+    MandelSpanFast(&view, (int16_t)xMax, (int16_t)yMax, lim, (int16_t)y, x0, x1 - x0, buf.data());
+    long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
+
+    hold.lock();
+    if (!ended && r.gen == gen) {
+        std::memcpy(&frame[(size_t)y * xMax + x0], buf.data(), x1 - x0);
+        r.cost += ns;
+        if (++r.done == r.nSeg) {
+            lastCost = r.cost;
+            Ready(y);
+        }
+    }
+    return true;
+}
+
+ROWSOURCE* RowSourceBegin(const MANDELVIEW* view, int16_t xMax, int16_t yMax, uint16_t iMaxDel, int nWorkers,
+                          int nAhead)
+{
+    if (xMax < 1 || yMax < 1)
+        return nullptr;
+    ROWSOURCE* src = new (std::nothrow) ROWSOURCE;
+    if (!src)
+        return nullptr;
+    try {
+        src->frame.resize((size_t)xMax * yMax);
+        src->rows.reset(new RowState[yMax]);
+        src->mirror.assign(yMax, -1);
+    } catch (const std::bad_alloc&) {
+        delete src;
+        return nullptr;
+    }
+    src->view = *view;
+    src->xMax = xMax;
+    src->yMax = yMax;
+    int size = PoolSize();
+    src->workers = nWorkers > 0 && nWorkers < size ? nWorkers : size;
+    src->maxWorkers = src->workers;
+    src->ahead = nAhead > 0 ? nAhead : yMax;
+    src->limit = iMaxDel;
+
+    /* The partner of row y has Ci(m) == -Ci(y); it lies near the row whose
+     * Ci is nearest to -Ci(y). */
+    double yScale = (view->top - view->bottom) / yMax;
+    for (int y = 0; y < yMax; y++) {
+        double ci = y * yScale + view->bottom;
+        if (!std::isfinite(ci))
+            continue;
+        double guess = (-ci - view->bottom) / yScale;
+        if (!(guess > -2.0 && guess < y + 2.0))
+            continue;
+        int g = (int)(guess + 0.5);
+        for (int m = g - 1; m <= g + 1; m++)
+            if (m >= 0 && m < y && m * yScale + view->bottom == -ci) {
+                src->mirror[y] = m;
+                break;
+            }
+    }
+    PoolAdd(src);
+    return src;
+}
+
+void RowSourceGet(ROWSOURCE* src, int16_t y, uint16_t iMaxDel, uint8_t* lpRow)
+{
+    if (y < 0 || y >= src->yMax)
+        return;
+    RowState& r = src->rows[y];
+    std::unique_lock<std::mutex> hold(src->lock);
+    /* Wake the workers only if there is new work: a new limit, or rows that
+     * the window of rows ahead did not hold before. */
+    auto end = [src](int from) { return from + src->ahead < src->yMax ? from + src->ahead : src->yMax; };
+    bool wake = !src->started || iMaxDel != src->limit || y < src->want || end(y) > end(src->want);
+    if (iMaxDel != src->limit || y < src->want)
+        src->scan = y;
+    src->started = true;
+    src->limit = iMaxDel;
+    src->want = y;
+    hold.unlock();
+    if (wake)
+        PoolWake(src);
+
+    /* While the row is not ready the renderer's thread works on the rows
+     * itself; when there is nothing left to take it spins a little, since
+     * the row is most often nearly done, and then sleeps. */
+    auto ready = [&] { return r.readyFor.load(std::memory_order_acquire) == iMaxDel + 1u; };
+    while (!ready() && src->RunOne())
+        ;
+    for (int i = 0; i < kSpinRounds && !ready(); i++)
+        Relax();
+    hold.lock();
+    src->waiting = true;
+    src->readied.wait(hold, [&] { return r.ready && r.limit == iMaxDel; });
+    src->waiting = false;
+    std::memcpy(lpRow, &src->frame[(size_t)y * src->xMax], src->xMax);
+}
+
+void RowSourceEnd(ROWSOURCE* src)
+{
+    if (!src)
+        return;
+    {
+        std::lock_guard<std::mutex> hold(src->lock);
+        src->ended = true;
+    }
+    PoolRemove(src);
+    delete src;
+}
