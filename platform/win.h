@@ -2,6 +2,7 @@
 // own code includes.
 #pragma once
 
+#include "platform/clipboard/clipboard.h"
 #include "platform/core/types.h"
 #include "platform/dialogs/messagebox.h"
 #include "platform/gdi/dibtypes.h"
@@ -11,3 +12,4 @@
 #include "platform/messages/messages.h"
 #include "platform/windows/windows.h"
 #include "platform/resources/resources.h"
+#include "platform/windows/styles.h"

@@ -5,6 +5,7 @@
  * the program starts.
  */
 #include "platform/resources/registry.h"
+#include "resources/dialogs.h"
 
 extern const unsigned char art_black_sun_bmp[];
 extern const size_t art_black_sun_bmp_size;
@@ -17,6 +18,8 @@ static const platform::ResourceEntry VornResources[] = {
     {platform::ResourceType::Bitmap, "BLACK_SUN", art_black_sun_bmp, art_black_sun_bmp_size},
     {platform::ResourceType::Bitmap, "VORN_BITMAP", art_vorn_bitmap_bmp, art_vorn_bitmap_bmp_size},
     {platform::ResourceType::GroupIcon, "VORNICON", art_vornicon_ico, art_vornicon_ico_size},
+    {platform::ResourceType::Dialog, "ABOUTDLG", AboutDlgTemplate, sizeof(AboutDlgTemplate)},
+    {platform::ResourceType::Dialog, "OPTIONSDLG", OptionsDlgTemplate, sizeof(OptionsDlgTemplate)},
 };
 
 static const bool bRegistered = platform::register_resources(VornResources);

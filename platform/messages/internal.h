@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 
 #include "platform/host/host.h"
 #include "platform/messages/messages.h"
@@ -44,6 +45,12 @@ bool host_ended();
 // Puts a message at the front of the posted queue (the characters that
 // TranslateMessage makes come before anything else).
 void post_front(const MSG& msg);
+
+// Tests may watch every call into a window procedure: the observer hears of
+// each message before the procedure runs (after = false) and once it has
+// returned (after = true), nested calls included.
+using MessageObserver = std::function<void(HWND, UINT, WPARAM, LPARAM, bool after)>;
+MessageObserver& message_observer();
 
 // Clears the queue, the quit request and the input state, for tests.
 void reset_queue();

@@ -199,6 +199,11 @@ bool translate_key(const MSG* msg) {
     return true;
 }
 
+MessageObserver& message_observer() {
+    static MessageObserver observer;
+    return observer;
+}
+
 }  // namespace platform
 
 using namespace platform;
@@ -257,7 +262,12 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = find_window(hwnd);
     if (!w || !w->proc) return 0;
-    return w->proc(hwnd, message, wParam, lParam);
+    MessageObserver& observer = message_observer();
+    if (!observer) return w->proc(hwnd, message, wParam, lParam);
+    observer(hwnd, message, wParam, lParam, false);
+    LRESULT result = w->proc(hwnd, message, wParam, lParam);
+    observer(hwnd, message, wParam, lParam, true);
+    return result;
 }
 
 LRESULT CallWindowProc(WINDOWPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -501,6 +501,19 @@ BOOL DestroyWindow(HWND hwnd) {
     return TRUE;
 }
 
+HWND FindWindow(LPCSTR class_name, LPCSTR title) {
+    std::shared_ptr<WindowClass> cls = class_name ? find_class(class_name) : nullptr;
+    if (class_name && !cls) return nullptr;
+    HWND found = nullptr;
+    window_table().for_each([&](uint32_t, std::unique_ptr<Window>& w) {
+        if (found || is_child(*w) || w->destroying) return;
+        if (cls && w->cls != cls) return;
+        if (title && w->text != title) return;
+        found = w->self;
+    });
+    return found;
+}
+
 BOOL IsWindow(HWND hwnd) { return find_window(hwnd) != nullptr; }
 
 BOOL ShowWindow(HWND hwnd, int cmd) {

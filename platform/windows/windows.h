@@ -224,6 +224,9 @@ HWND CreateWindow(LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, in
 HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 BOOL DestroyWindow(HWND hwnd);
+// The first top-level window of a class (by name, without regard to case)
+// and caption; a null name or caption matches any.
+HWND FindWindow(LPCSTR class_name, LPCSTR title);
 BOOL IsWindow(HWND hwnd);
 BOOL ShowWindow(HWND hwnd, int cmd);
 BOOL IsWindowVisible(HWND hwnd);

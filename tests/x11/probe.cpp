@@ -4,7 +4,8 @@
  * same start-up code as the program. It prints a line on stdout for every
  * message a test looks for. Start (104) draws rows without end, handing on
  * one message per row as the renderer does, until Stop (105) or the end.
- * The key D opens an owned window, as a dialog box would be.
+ * The key D opens an owned window, as a dialog box would be; Copy (101)
+ * puts a text on the clipboard.
  *
  *     probe [title]
  */
@@ -53,6 +54,24 @@ static void Render(HWND hWnd)
     Say("stopped", 0, 0);
 }
 
+/* Puts a text on the clipboard, as Copy puts the picture there. */
+static void CopyText(HWND hWnd, const char* text)
+{
+    HGLOBAL hText = GlobalAlloc(GMEM_MOVEABLE, strlen(text) + 1);
+    char* p = (char*)GlobalLock(hText);
+    if (!p) return;
+    strcpy(p, text);
+    GlobalUnlock(hText);
+    if (!OpenClipboard(hWnd)) {
+        GlobalFree(hText);
+        return;
+    }
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, hText);
+    CloseClipboard();
+    Say("copied", 0, 0);
+}
+
 static LRESULT ProbeProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -73,6 +92,7 @@ static LRESULT ProbeProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam == 102) DestroyWindow(hWnd);
         if (wParam == 104 && !bRendering) Render(hWnd);
         if (wParam == 105) bRendering = 0;
+        if (wParam == 101) CopyText(hWnd, "copied by the probe");
         return 0;
     case WM_CLOSE: Say("close", 0, 0); break;
     case WM_DESTROY:

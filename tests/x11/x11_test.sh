@@ -203,6 +203,18 @@ close)
     wait_exit 10
     [ "$RC" -eq 0 ] || fail "exit code $RC"
     ;;
+clipboard)
+    use_shared_server
+    start_probe
+    # Copied while a render runs, and read by another program while it still
+    # runs: the render's message pump answers the request.
+    start_render
+    timeout 5 xdotool key alt+e c
+    wait_line copied
+    got="$(timeout 5 xclip -o -selection clipboard -t UTF8_STRING)" || fail "xclip could not read the clipboard"
+    [ "$got" = "copied by the probe" ] || fail "the clipboard holds \"$got\""
+    grep -qx stopped "$WORK/out" && fail "the render stopped"
+    ;;
 resize)
     use_shared_server
     start_probe
