@@ -194,6 +194,22 @@ menu)
     wait_line "command 105"
     wait_line stopped
     ;;
+menu_mouse)
+    use_shared_server
+    start_probe
+    # A click on "Mandelbrot" in the bar opens its pop-up, a window of its
+    # own; a click on its first item, while the menu holds the mouse, is Start.
+    timeout 5 xdotool mousemove --window "$WIN" 200 10 click 1
+    POPUP=""
+    for _ in $(seq 200); do
+        POPUP="$(xdotool search --all --onlyvisible --pid "$PROBE_PID" --class '^Vorn$' 2>/dev/null | grep -vx "$WIN" | head -1)"
+        [ -n "$POPUP" ] && break
+        sleep 0.05
+    done
+    [ -n "$POPUP" ] || fail "no pop-up menu"
+    timeout 5 xdotool mousemove --window "$POPUP" 20 10 click 1
+    wait_line "command 104"
+    ;;
 close)
     use_shared_server
     start_probe
