@@ -105,9 +105,10 @@ TEST_F(PaletteTest, AnotherPaletteTakesTheSlotsOver) {
     SelectPalette(b.hdc, second, FALSE);
     RealizePalette(b.hdc);
     EXPECT_EQ(platform::display().slot(100), (Rgb{40, 50, 60}));
-    // The first palette no longer claims the slots: it draws its own colours.
+    // The first palette still draws slot numbers, which now show the second
+    // palette's colours, as hardware would.
     SetPixel(a.hdc, 0, 0, PALETTEINDEX(100));
-    EXPECT_EQ(a.at(0, 0), direct_pixel(RgbOf(Ramp(0)[100])));
+    EXPECT_EQ(a.at(0, 0), slot_pixel(100));
     PALETTEENTRY e{1, 1, 1, 0};
     AnimatePalette(first, 100, 1, &e);
     EXPECT_EQ(platform::display().slot(100), (Rgb{40, 50, 60})) << "animating it leaves the owner's slots alone";

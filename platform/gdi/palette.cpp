@@ -3,7 +3,7 @@
 //
 // On the palette display a palette realized in the foreground takes the
 // hardware slots: entry i owns slot i, and the slot shows the entry's
-// colour exactly. Realizing in the background takes no slots; each entry
+// colour exactly. Only the palette that last took the slots animates them. Realizing in the background takes no slots; each entry
 // then draws as the slot whose present colour is nearest. The default
 // palette realizes nothing, because its colours are direct colours that
 // live outside the hardware palette. On the true-colour display nothing is
@@ -23,21 +23,13 @@ namespace {
 
 constexpr size_t kMaxPaletteEntries = 256;  // one hardware slot for each entry
 
-// The palette that owns the hardware slots gives them up, so that what it
-// draws no longer claims their colours.
-void unrealize_owner() {
-    HGDIOBJ owner = to_handle<HGDIOBJ>(display().realized_palette());
-    if (PaletteObject* old = find_gdi<PaletteObject>(owner)) {
-        old->realized = false;
-        old->mapping.clear();
-    }
-    display().set_realized_palette(0);
-}
-
 UINT realize_foreground(PaletteObject& pal, HPALETTE handle) {
     uint32_t value = from_handle(handle);
+    // A palette that owned the slots before keeps its mapping, as on real
+    // hardware: its pixels are slot numbers and show whatever the slots now
+    // hold. Two palettes made from one colour table therefore draw alike,
+    // and a picture drawn through either cycles with the one animated.
     bool owner = display().realized_palette() == value && pal.realized;
-    if (!owner) unrealize_owner();
     pal.mapping.resize(pal.made.size());
     for (size_t i = 0; i < pal.made.size(); ++i) {
         pal.mapping[i] = slot_pixel(uint8_t(i));

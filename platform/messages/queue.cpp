@@ -10,6 +10,7 @@
 // pump, a modal dialog) cannot swallow it before the main loop sees it.
 #include <deque>
 
+#include "platform/clipboard/host.h"
 #include "platform/messages/internal.h"
 #include "platform/windows/internal.h"
 
@@ -102,6 +103,9 @@ bool take_input(MSG& out, HWND hwnd, UINT first, UINT last, bool remove) {
         if (remove) {
             q.input.pop_front();
             note_retrieved_input(m, ev.ch);
+            // What this input leads to (a copy to the clipboard) is stamped
+            // with the time the host gave the event.
+            set_current_event_time(static_cast<uint32_t>(ev.time));
             if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
                 q.last_key = m;
                 q.last_key_char = ev.ch;
