@@ -101,7 +101,7 @@ void X11Host::translate(XEvent& ev) {
 void X11Host::on_key(Entry& e, XKeyEvent& ev) {
     HostEvent out;
     out.hwnd = e.info.hwnd;
-    out.time = now();
+    out.time = ev.time;
     if (ev.type == KeyRelease) {
         KeySym sym = NoSymbol;
         XLookupString(&ev, nullptr, 0, &sym, nullptr);
@@ -154,7 +154,7 @@ void X11Host::on_key(Entry& e, XKeyEvent& ev) {
 void X11Host::on_button(Entry& e, const XEvent& ev) {
     HostEvent out;
     out.hwnd = e.info.hwnd;
-    out.time = now();
+    out.time = ev.type == MotionNotify ? ev.xmotion.time : ev.xbutton.time;
     int x, y;
     if (ev.type == MotionNotify) {
         out.kind = HostEventKind::MouseMove;

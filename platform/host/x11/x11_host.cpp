@@ -2,6 +2,7 @@
 #include "platform/host/x11/x11_host.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <poll.h>
@@ -33,6 +34,7 @@ std::unique_ptr<X11Host> X11Host::open(std::string& error) {
     h->format_ = PixelFormat{c.visual->red_mask, c.visual->green_mask, c.visual->blue_mask};
     h->gc_ = XCreateGC(c.display, c.root, 0, nullptr);
     h->shm_ = XShmQueryExtension(c.display);
+    h->learn_server_time();
     // Held keys repeat as presses alone, so a repeat is told from a new press.
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(c.display, True, &detectable);
@@ -63,9 +65,26 @@ X11Host::~X11Host() {
 int X11Host::screen_width() const { return DisplayWidth(c_.display, c_.screen) / c_.scale; }
 int X11Host::screen_height() const { return DisplayHeight(c_.display, c_.screen) / c_.scale; }
 
+// The clock runs on the server's time base, so that the time of an input
+// event (the server's stamp) and the time of anything else agree, and a
+// change the program makes in answer to an event (taking the clipboard)
+// can carry that event's time to the server.
 Millis X11Host::now() {
     using namespace std::chrono;
-    return static_cast<Millis>(duration_cast<milliseconds>(steady_clock::now() - start_).count()) + 1;
+    return server_base_ + static_cast<Millis>(duration_cast<milliseconds>(steady_clock::now() - start_).count());
+}
+
+void X11Host::learn_server_time() {
+    // A change to a property of a window of our own comes back stamped.
+    ::Window w = XCreateWindow(c_.display, c_.root, -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
+    XSelectInput(c_.display, w, PropertyChangeMask);
+    unsigned char none = 0;
+    XChangeProperty(c_.display, w, XInternAtom(c_.display, "VORN_TIME", False), XA_INTEGER, 8, PropModeAppend, &none, 0);
+    XEvent ev;
+    XWindowEvent(c_.display, w, PropertyChangeMask, &ev);
+    XDestroyWindow(c_.display, w);
+    start_ = std::chrono::steady_clock::now();
+    server_base_ = c_.lost ? 1 : std::max<Millis>(ev.xproperty.time, 1);
 }
 
 bool X11Host::managed(const Entry& e) const { return e.info.kind != HostWindow::Kind::Popup && c_.window_manager; }

@@ -88,6 +88,7 @@ private:
     void request_focus(Entry& e);
     void try_grab();
     void set_palette(const HardwarePalette& palette);
+    void learn_server_time();
 
     // Reads the events the server has sent, without waiting.
     void pump();
@@ -118,6 +119,7 @@ private:
     unsigned long focus_serial_ = 0;
     std::array<bool, 256> keys_down_{};
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    Millis server_base_ = 1;  // the server's time at start_
 };
 
 }  // namespace platform
