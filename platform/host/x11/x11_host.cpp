@@ -79,7 +79,8 @@ void X11Host::learn_server_time() {
     ::Window w = XCreateWindow(c_.display, c_.root, -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
     XSelectInput(c_.display, w, PropertyChangeMask);
     unsigned char none = 0;
-    XChangeProperty(c_.display, w, XInternAtom(c_.display, "VORN_TIME", False), XA_INTEGER, 8, PropModeAppend, &none, 0);
+    Atom stamp = XInternAtom(c_.display, "VORN_TIME", False);
+    XChangeProperty(c_.display, w, stamp, XA_INTEGER, 8, PropModeAppend, &none, 0);
     XEvent ev;
     XWindowEvent(c_.display, w, PropertyChangeMask, &ev);
     XDestroyWindow(c_.display, w);
