@@ -51,6 +51,8 @@ TEST(EngineCode, TheAvx2KernelExportsItsEntryPointOnly) {
         char kind = s[17];
         if (kind == 't' || kind == 'b' || kind == 'd' || kind == 'r')
             continue;  // local to the object
+        if (s.find("DW.ref.") != std::string::npos || s.find("asan") != std::string::npos)
+            continue;  // made by the compiler for unwinding and the sanitizers
         if (s.find("SpanAVX2(") != std::string::npos)
             sawEntry = true;
         else

@@ -233,10 +233,22 @@ TEST_F(MenuTest, BarIsDrawnInTheMenuColourWithTheOpenTitleInverted) {
     platform::present_windows(true);
     EXPECT_EQ(host->screen_at(edit.left + 1, edit.top + 1), (platform::Rgb{255, 255, 255}));
     EXPECT_EQ(platform::chrome::sys_color(COLOR_MENU), platform::direct_pixel(platform::Rgb{255, 255, 255}));
-    // The mnemonic's underline: two rows below the letters, under the first letter only.
-    int text_x = edit.left + 8, text_y = edit.top + (edit.height() - 7) / 2;
-    EXPECT_EQ(host->screen_at(text_x + 1, text_y + 8), (platform::Rgb{0, 0, 0}));
-    EXPECT_EQ(host->screen_at(text_x + 9, text_y + 8), (platform::Rgb{255, 255, 255}));
+    // The mnemonic's underline: the lowest inked row of "&Edit", under its first letter only.
+    const platform::Rgb black{0, 0, 0};
+    int underline = -1;
+    for (int y = edit.top; y < edit.bottom - 1; ++y)
+        for (int x = edit.left; x < edit.right; ++x)
+            if (host->screen_at(x, y) == black) underline = y;
+    ASSERT_GE(underline, edit.top);
+    int first = -1, last = -1;
+    for (int x = edit.left; x < edit.right; ++x)
+        if (host->screen_at(x, underline) == black) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    EXPECT_NEAR(first, edit.left + 8, 1);
+    EXPECT_GT(last - first + 1, 3);
+    EXPECT_LT(last - first + 1, platform::chrome::text_width("Edit") / 2);
     host->press_with_alt('E');
     Script({[&] {
         platform::present_windows(true);

@@ -1,19 +1,13 @@
 /*
- * MAIN.CPP -- the process entry. The window and its message loop are not
- * built yet; the program only makes sure that its picture can be made.
+ * MAIN.CPP -- the process entry: the program runs on the X11 host. The
+ * command line changes nothing.
  */
-#include <stdio.h>
-
-#include "image/dib.h"
+#include "platform/host/x11/run.h"
+#include "resources/menu.h"
+#include "window/vorn.h"
 
 int main()
 {
-    HANDLE hDib = CreateDIB(392, 316);
-    if (!hDib) {
-        fprintf(stderr, "vorn: cannot make the picture\n");
-        return 1;
-    }
-    GlobalFree(hDib);
-    printf("vorn: the main window is not built yet\n");
-    return 0;
+    AddMenuResources();
+    return platform::run_on_x11(WINMAIN);
 }

@@ -25,6 +25,12 @@ constexpr Millis kWaitForever = ~Millis(0);
 
 using HardwarePalette = std::array<Rgb, 256>;
 
+// Widths of the four sides of a frame.
+struct Edges {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    friend bool operator==(const Edges&, const Edges&) = default;
+};
+
 // What a top-level window looks like to the host.
 struct HostWindow {
     enum class Kind : uint8_t { Main, Dialog, Popup };  // Popup: menus, which no window manager decorates
@@ -36,6 +42,11 @@ struct HostWindow {
     bool minimized = false;
     std::string title;     // in the program's 8-bit character set (Latin-1)
     std::string class_name;
+    // The outer frame and the caption, around the menu bar and client area:
+    // what a window manager draws in its own way when it decorates the window.
+    Edges wm_frame;
+    bool sizable = false;  // the user may change the frame's size
+    HICON icon = nullptr;  // the class icon, for the window manager's task list
 };
 
 enum class HostEventKind : uint8_t {

@@ -142,7 +142,7 @@ void invert(Surface& s, const Rect& r) {
         }
 }
 
-int text_top(const Rect& r) { return r.top + (r.height() - 7) / 2; }
+int text_top(const Rect& r) { return r.top + (r.height() - chrome::text_height()) / 2; }
 
 }  // namespace
 

@@ -103,7 +103,7 @@ void draw_caption(Surface& s, const Window& w, const NonClientLayout& l) {
     }
     int tw = chrome::text_width(w.text);
     int x = text_area.left + std::max(0, (text_area.width() - tw) / 2);
-    int y = text_area.top + (text_area.height() - 7) / 2;
+    int y = text_area.top + (text_area.height() - chrome::text_height()) / 2;
     // The caption shows its text as it is: an '&' there is no mnemonic.
     std::string shown;
     for (char ch : w.text) {

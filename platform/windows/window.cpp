@@ -227,6 +227,13 @@ void sync_host_window(Window& w) {
     hw.minimized = w.minimized;
     hw.title = w.text;
     hw.class_name = w.cls ? w.cls->name : "";
+    if (w.host_kind != HostWindow::Kind::Popup) {
+        Insets in = frame_insets(w);
+        int bar = find_menu(w.menu) ? chrome::kMenuBar : 0;
+        hw.wm_frame = Edges{in.left, in.top - bar, in.right, in.bottom};
+    }
+    hw.sizable = (w.style & WS_THICKFRAME) != 0;
+    hw.icon = w.cls ? w.cls->icon : nullptr;
     if (w.surface && w.visible && !w.minimized) w.surface->mark_all_dirty();
     host().update_window(hw, w.surface);
 }

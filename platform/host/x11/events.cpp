@@ -1,0 +1,259 @@
+// The X11 host's events: what the server sends becomes host events, in the
+// order it came. Keys go through keysyms (and the input method where there
+// is one); mouse positions are scaled back to emulated pixels relative to
+// the platform's frame; the window manager's moves, resizes, minimising,
+// restoring, activation and close requests become the events the platform
+// acts on. Events about a change the host asked for itself are not
+// reported back.
+#include <X11/Xutil.h>
+
+#include "platform/host/x11/keys.h"
+#include "platform/host/x11/x11_host.h"
+
+namespace platform {
+
+namespace {
+
+int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The code points of UTF-8 text; malformed bytes are skipped.
+std::vector<uint32_t> decode_utf8(const char* s, int n) {
+    std::vector<uint32_t> out;
+    for (int i = 0; i < n;) {
+        auto b = static_cast<unsigned char>(s[i]);
+        int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + len > n) {
+            ++i;
+            continue;
+        }
+        uint32_t cp = len == 1 ? b : b & (0x7F >> len);
+        for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+}  // namespace
+
+X11Host::Entry* X11Host::entry_of(::Window xwin) {
+    auto it = by_xwin_.find(xwin);
+    if (it == by_xwin_.end()) return nullptr;
+    auto e = windows_.find(it->second);
+    return e == windows_.end() ? nullptr : &e->second;
+}
+
+void X11Host::queue(HostEventKind kind, HWND hwnd) {
+    HostEvent ev;
+    ev.kind = kind;
+    ev.hwnd = hwnd;
+    ev.time = now();
+    events_.push_back(ev);
+}
+
+void X11Host::pump() {
+    while (!c_.lost && XPending(c_.display) > 0) {
+        XEvent ev;
+        XNextEvent(c_.display, &ev);
+        if (XFilterEvent(&ev, None)) continue;  // the input method's own
+        if (event_hook && event_hook(ev)) continue;
+        translate(ev);
+    }
+}
+
+void X11Host::translate(XEvent& ev) {
+    if (ev.type == MappingNotify) {
+        XRefreshKeyboardMapping(&ev.xmapping);
+        return;
+    }
+    Entry* e = entry_of(ev.xany.window);
+    if (!e) return;
+    switch (ev.type) {
+    case Expose: {
+        int s = c_.scale;
+        Rect shown = shown_part(*e);
+        Rect area{floor_div(ev.xexpose.x, s), floor_div(ev.xexpose.y, s),
+                  floor_div(ev.xexpose.x + ev.xexpose.width + s - 1, s),
+                  floor_div(ev.xexpose.y + ev.xexpose.height + s - 1, s)};
+        redraw(*e, area.offset(shown.left, shown.top));
+        if (ev.xexpose.count == 0) XFlush(c_.display);
+        break;
+    }
+    case KeyPress:
+    case KeyRelease: on_key(*e, ev.xkey); break;
+    case ButtonPress:
+    case ButtonRelease:
+    case MotionNotify: on_button(*e, ev); break;
+    case ConfigureNotify: on_configure(*e, ev.xconfigure); break;
+    case MapNotify: on_map(*e, true); break;
+    case UnmapNotify: on_map(*e, false); break;
+    case FocusIn:
+    case FocusOut: on_focus(*e, ev.xfocus); break;
+    case ClientMessage:
+        if (ev.xclient.message_type == c_.atoms[kWmProtocols] && ev.xclient.format == 32 &&
+            static_cast<Atom>(ev.xclient.data.l[0]) == c_.atoms[kWmDeleteWindow])
+            queue(HostEventKind::Close, e->info.hwnd);
+        break;
+    default: break;
+    }
+}
+
+void X11Host::on_key(Entry& e, XKeyEvent& ev) {
+    HostEvent out;
+    out.hwnd = e.info.hwnd;
+    out.time = ev.time;
+    if (ev.type == KeyRelease) {
+        KeySym sym = NoSymbol;
+        XLookupString(&ev, nullptr, 0, &sym, nullptr);
+        UINT vk = key_event_vk(c_.display, ev, sym);
+        if (!vk) return;
+        keys_down_[vk & 0xFF] = false;
+        out.kind = HostEventKind::KeyUp;
+        out.vk = vk;
+        events_.push_back(out);
+        return;
+    }
+    char buf[64];
+    KeySym sym = NoSymbol;
+    std::vector<uint32_t> chars;
+    bool has_sym = true;
+    if (e.xic) {
+        Status status = 0;
+        int n = Xutf8LookupString(e.xic, &ev, buf, sizeof buf, &sym, &status);
+        if (status == XBufferOverflow) n = 0;
+        has_sym = status == XLookupKeySym || status == XLookupBoth;
+        if (status == XLookupChars || status == XLookupBoth) chars = decode_utf8(buf, n);
+    } else {
+        int n = XLookupString(&ev, buf, sizeof buf, &sym, nullptr);
+        for (int i = 0; i < n; ++i) chars.push_back(static_cast<unsigned char>(buf[i]));  // Latin-1
+    }
+    UINT vk = has_sym ? key_event_vk(c_.display, ev, sym) : 0;
+    size_t first = 0;
+    if (vk) {
+        out.kind = HostEventKind::KeyDown;
+        out.vk = vk;
+        out.repeat = keys_down_[vk & 0xFF];
+        keys_down_[vk & 0xFF] = true;
+        // A key that types one character carries it; more come as characters of their own.
+        if (chars.size() == 1) {
+            out.ch = chars[0];
+            first = 1;
+        }
+        events_.push_back(out);
+    }
+    for (size_t i = first; i < chars.size(); ++i) {
+        HostEvent c;
+        c.kind = HostEventKind::Char;
+        c.hwnd = e.info.hwnd;
+        c.ch = chars[i];
+        c.time = out.time;
+        events_.push_back(c);
+    }
+}
+
+void X11Host::on_button(Entry& e, const XEvent& ev) {
+    HostEvent out;
+    out.hwnd = e.info.hwnd;
+    out.time = ev.type == MotionNotify ? ev.xmotion.time : ev.xbutton.time;
+    int x, y;
+    if (ev.type == MotionNotify) {
+        out.kind = HostEventKind::MouseMove;
+        x = ev.xmotion.x;
+        y = ev.xmotion.y;
+    } else {
+        unsigned b = ev.xbutton.button;
+        if (b == Button1) out.button = kLeftButton;
+        else if (b == Button2) out.button = kMiddleButton;
+        else if (b == Button3) out.button = kRightButton;
+        else return;  // wheels: the old platform had none
+        out.kind = ev.type == ButtonPress ? HostEventKind::MouseDown : HostEventKind::MouseUp;
+        x = ev.xbutton.x;
+        y = ev.xbutton.y;
+    }
+    // Relative to the platform's frame, of which the window shows a part.
+    Rect shown = shown_part(e);
+    out.x = floor_div(x, c_.scale) + shown.left;
+    out.y = floor_div(y, c_.scale) + shown.top;
+    events_.push_back(out);
+}
+
+void X11Host::on_configure(Entry& e, const XConfigureEvent& ev) {
+    if (ev.serial < e.configure_serial) return;  // overtaken by a later request of the host's own
+    int x = ev.x, y = ev.y;
+    if (managed(e) && !ev.send_event) {
+        // Reparented: the coordinates are in the window manager's frame.
+        ::Window child;
+        if (!XTranslateCoordinates(c_.display, e.xwin, c_.root, 0, 0, &x, &y, &child)) return;
+    }
+    int s = c_.scale;
+    const Edges& f = e.info.wm_frame;
+    Rect frame;
+    frame.left = floor_div(x, s) - f.left;
+    frame.top = floor_div(y, s) - f.top;
+    frame.right = frame.left + ev.width / s + f.left + f.right;
+    frame.bottom = frame.top + ev.height / s + f.top + f.bottom;
+    if (frame == e.known) return;
+    Rect before = e.known;
+    e.known = frame;
+    if (e.info.kind == HostWindow::Kind::Popup) return;  // placed by the platform alone
+    if (frame.left != before.left || frame.top != before.top) {
+        HostEvent m;
+        m.kind = HostEventKind::Moved;
+        m.hwnd = e.info.hwnd;
+        m.x = frame.left;
+        m.y = frame.top;
+        m.time = now();
+        events_.push_back(m);
+    }
+    if (frame.width() != before.width() || frame.height() != before.height()) {
+        HostEvent r;
+        r.kind = HostEventKind::Resized;
+        r.hwnd = e.info.hwnd;
+        r.width = frame.width();
+        r.height = frame.height();
+        r.time = now();
+        events_.push_back(r);
+    }
+}
+
+void X11Host::on_map(Entry& e, bool mapped) {
+    if (mapped) {
+        bool restored = !e.mapped;  // the window manager brought back what it had minimised
+        e.viewable = true;
+        e.mapped = true;
+        if (restored && e.info.minimized) queue(HostEventKind::Restored, e.info.hwnd);
+        if (focus_pending_ == e.info.hwnd) {
+            focus_pending_ = nullptr;
+            request_focus(e);
+        }
+        if (grab_pending_ && grab_ == e.info.hwnd) try_grab();
+        return;
+    }
+    e.viewable = false;
+    if (e.expected_unmaps > 0) {
+        --e.expected_unmaps;
+        return;
+    }
+    // Unmapped by someone else: the window manager minimised it.
+    e.mapped = false;
+    if (e.info.kind != HostWindow::Kind::Popup && e.info.visible && !e.info.minimized)
+        queue(HostEventKind::Minimized, e.info.hwnd);
+}
+
+void X11Host::on_focus(Entry& e, const XFocusChangeEvent& ev) {
+    if (ev.mode == NotifyGrab || ev.mode == NotifyUngrab) return;
+    if (ev.detail == NotifyInferior || ev.detail == NotifyPointer || ev.detail == NotifyPointerRoot ||
+        ev.detail == NotifyDetailNone)
+        return;
+    if (ev.type == FocusOut) {
+        if (e.xic) XUnsetICFocus(e.xic);
+        keys_down_.fill(false);
+        return;
+    }
+    if (e.xic) XSetICFocus(e.xic);
+    if (ev.serial < focus_serial_) return;  // a focus change the host has since overtaken
+    if (e.info.kind == HostWindow::Kind::Popup || e.info.hwnd == active_) return;
+    queue(HostEventKind::Activated, e.info.hwnd);
+}
+
+}  // namespace platform

@@ -1,0 +1,352 @@
+// The X11 host's window set, presentation, focus, grab and clock.
+#include "platform/host/x11/x11_host.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <clocale>
+
+#include "platform/host/x11/properties.h"
+
+namespace platform {
+
+namespace {
+
+constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                            PointerMotionMask | StructureNotifyMask | FocusChangeMask;
+
+}  // namespace
+
+std::unique_ptr<X11Host> X11Host::open(std::string& error) {
+    std::unique_ptr<X11Host> h(new X11Host);
+    if (!open_connection(h->c_, error)) return nullptr;
+    X11Connection& c = h->c_;
+    if (c.visual->c_class != TrueColor && c.visual->c_class != DirectColor) {
+        error = "vorn: the X display DISPLAY=\"" + std::string(DisplayString(c.display)) +
+                "\" has no true-colour visual, which the program needs";
+        close_connection(c);
+        return nullptr;
+    }
+    h->format_ = PixelFormat{c.visual->red_mask, c.visual->green_mask, c.visual->blue_mask};
+    h->gc_ = XCreateGC(c.display, c.root, 0, nullptr);
+    h->shm_ = XShmQueryExtension(c.display);
+    h->learn_server_time();
+    // Held keys repeat as presses alone, so a repeat is told from a new press.
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(c.display, True, &detectable);
+    // An input method, where the server has one; the character type only, so
+    // that numbers are still read and written the program's way.
+    std::setlocale(LC_CTYPE, "");
+    if (XSupportsLocale()) {
+        XSetLocaleModifiers("");
+        h->xim_ = XOpenIM(c.display, nullptr, nullptr, nullptr);
+    }
+    return h;
+}
+
+X11Host::~X11Host() {
+    if (c_.display && !c_.lost) {
+        for (auto& [hwnd, e] : windows_) {
+            if (e.xic) XDestroyIC(e.xic);
+            e.image.reset();
+            XDestroyWindow(c_.display, e.xwin);
+        }
+        if (xim_) XCloseIM(xim_);
+        if (gc_) XFreeGC(c_.display, gc_);
+    }
+    windows_.clear();
+    close_connection(c_);
+}
+
+int X11Host::screen_width() const { return DisplayWidth(c_.display, c_.screen) / c_.scale; }
+int X11Host::screen_height() const { return DisplayHeight(c_.display, c_.screen) / c_.scale; }
+
+// The clock runs on the server's time base, so that the time of an input
+// event (the server's stamp) and the time of anything else agree, and a
+// change the program makes in answer to an event (taking the clipboard)
+// can carry that event's time to the server.
+Millis X11Host::now() {
+    using namespace std::chrono;
+    return server_base_ + static_cast<Millis>(duration_cast<milliseconds>(steady_clock::now() - start_).count());
+}
+
+void X11Host::learn_server_time() {
+    // A change to a property of a window of our own comes back stamped.
+    ::Window w = XCreateWindow(c_.display, c_.root, -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
+    XSelectInput(c_.display, w, PropertyChangeMask);
+    unsigned char none = 0;
+    Atom stamp = XInternAtom(c_.display, "VORN_TIME", False);
+    XChangeProperty(c_.display, w, stamp, XA_INTEGER, 8, PropModeAppend, &none, 0);
+    XEvent ev;
+    XWindowEvent(c_.display, w, PropertyChangeMask, &ev);
+    XDestroyWindow(c_.display, w);
+    start_ = std::chrono::steady_clock::now();
+    server_base_ = c_.lost ? 1 : std::max<Millis>(ev.xproperty.time, 1);
+}
+
+bool X11Host::managed(const Entry& e) const { return e.info.kind != HostWindow::Kind::Popup && c_.window_manager; }
+
+Rect X11Host::shown_part(const Entry& e) const {
+    const Edges& f = e.info.wm_frame;
+    Rect r{f.left, f.top, e.info.frame.width() - f.right, e.info.frame.height() - f.bottom};
+    if (r.right <= r.left) r.right = r.left + 1;
+    if (r.bottom <= r.top) r.bottom = r.top + 1;
+    return r;
+}
+
+// A window manager puts its own frame where the platform's frame is; a bare
+// server gets the shown part where it lies on the platform's screen.
+void X11Host::x_geometry(const Entry& e, int& x, int& y, int& w, int& h) const {
+    Rect shown = shown_part(e);
+    int s = c_.scale;
+    x = (e.info.frame.left + (managed(e) ? 0 : shown.left)) * s;
+    y = (e.info.frame.top + (managed(e) ? 0 : shown.top)) * s;
+    w = shown.width() * s;
+    h = shown.height() * s;
+}
+
+void X11Host::create_window(Entry& e) {
+    int x, y, w, h;
+    x_geometry(e, x, y, w, h);
+    XSetWindowAttributes a{};
+    a.background_pixmap = None;  // the backing store repaints; the server need not clear first
+    a.bit_gravity = NorthWestGravity;
+    a.override_redirect = e.info.kind == HostWindow::Kind::Popup;
+    a.event_mask = kEventMask;
+    a.save_under = a.override_redirect;
+    e.xwin = XCreateWindow(c_.display, c_.root, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
+                           CopyFromParent, InputOutput, CopyFromParent,
+                           CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWEventMask | CWSaveUnder, &a);
+    by_xwin_[e.xwin] = e.info.hwnd;
+    e.known = e.info.frame;
+    set_fixed_properties(c_, e.xwin, e.info.kind);
+    if (e.info.kind != HostWindow::Kind::Popup) {
+        set_size_hints(c_, e.xwin, e.info.frame.left * c_.scale, e.info.frame.top * c_.scale, w, h, e.info.sizable,
+                       c_.scale);
+        if (xim_) {
+            e.xic = XCreateIC(xim_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, e.xwin,
+                              XNFocusWindow, e.xwin, nullptr);
+            long filter = 0;
+            if (e.xic && !XGetICValues(e.xic, XNFilterEvents, &filter, nullptr))
+                XSelectInput(c_.display, e.xwin, kEventMask | filter);
+        }
+    }
+    e.image = std::make_unique<BackingImage>(c_.display, c_.visual, c_.depth, shm_);
+}
+
+void X11Host::configure(Entry& e) {
+    int x, y, w, h;
+    x_geometry(e, x, y, w, h);
+    if (e.info.kind != HostWindow::Kind::Popup)
+        set_size_hints(c_, e.xwin, e.info.frame.left * c_.scale, e.info.frame.top * c_.scale, w, h, e.info.sizable,
+                       c_.scale);
+    e.configure_serial = NextRequest(c_.display);
+    XMoveResizeWindow(c_.display, e.xwin, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    e.known = e.info.frame;
+}
+
+void X11Host::sync_mapping(Entry& e) {
+    bool want = e.info.visible && !e.info.minimized;
+    if (want && !e.mapped) {
+        e.mapped = true;
+        XMapRaised(c_.display, e.xwin);
+    } else if (!want && e.mapped) {
+        e.mapped = false;
+        e.viewable = false;
+        ++e.expected_unmaps;
+        if (e.info.minimized && e.info.visible && managed(e))
+            XIconifyWindow(c_.display, e.xwin, c_.screen);
+        else if (managed(e))
+            XWithdrawWindow(c_.display, e.xwin, c_.screen);
+        else
+            XUnmapWindow(c_.display, e.xwin);
+    }
+}
+
+void X11Host::update_window(const HostWindow& window, std::shared_ptr<const Surface> surface) {
+    if (c_.lost) return;
+    Entry& e = windows_[window.hwnd];
+    HostWindow old = e.info;
+    bool fresh = !e.xwin;
+    e.info = window;
+    e.surface = std::move(surface);
+    if (fresh) create_window(e);
+    if (fresh || old.title != window.title) set_title(c_, e.xwin, window.title);
+    if (window.kind != HostWindow::Kind::Popup) {
+        if (fresh || old.icon != window.icon) set_icon(c_, e.xwin, window.icon);
+        if (fresh || old.owner != window.owner) {
+            auto it = windows_.find(window.owner);
+            set_transient_for(c_, e.xwin, it != windows_.end() ? it->second.xwin : 0);
+        }
+    }
+    if (!fresh && (window.frame != e.known || window.wm_frame != old.wm_frame || window.sizable != old.sizable))
+        configure(e);
+    if (e.surface) {
+        int w = e.surface->width() * c_.scale, h = e.surface->height() * c_.scale;
+        if (e.image->width() != std::max(w, 1) || e.image->height() != std::max(h, 1)) {
+            e.image->resize(w, h);
+            if (palette_known_) e.image->convert(*e.surface, e.surface->bounds(), c_.scale, slots_, format_);
+        }
+    }
+    sync_mapping(e);
+    XFlush(c_.display);
+}
+
+void X11Host::destroy_window(HWND hwnd) {
+    auto it = windows_.find(hwnd);
+    if (it == windows_.end()) return;
+    Entry& e = it->second;
+    if (!c_.lost) {
+        if (grab_ == hwnd) XUngrabPointer(c_.display, CurrentTime);
+        if (e.xic) XDestroyIC(e.xic);
+        e.image.reset();
+        XDestroyWindow(c_.display, e.xwin);
+        XFlush(c_.display);
+    }
+    by_xwin_.erase(e.xwin);
+    windows_.erase(it);
+    std::erase(order_, hwnd);
+    if (grab_ == hwnd) grab_ = nullptr;
+    if (active_ == hwnd) active_ = nullptr;
+    if (focus_pending_ == hwnd) focus_pending_ = nullptr;
+}
+
+void X11Host::restack(std::span<const HWND> bottom_to_top) {
+    if (c_.lost) return;
+    if (std::equal(order_.begin(), order_.end(), bottom_to_top.begin(), bottom_to_top.end())) return;
+    order_.assign(bottom_to_top.begin(), bottom_to_top.end());
+    // Raising each in turn, bottom first, leaves them in this order with a
+    // window manager (which sees each as a request) and without.
+    for (HWND h : order_) {
+        auto it = windows_.find(h);
+        if (it != windows_.end() && it->second.mapped) XRaiseWindow(c_.display, it->second.xwin);
+    }
+    XFlush(c_.display);
+}
+
+void X11Host::request_focus(Entry& e) {
+    if (c_.window_manager) {
+        XEvent ev{};
+        ev.xclient.type = ClientMessage;
+        ev.xclient.window = e.xwin;
+        ev.xclient.message_type = c_.atoms[kNetActiveWindow];
+        ev.xclient.format = 32;
+        ev.xclient.data.l[0] = 1;  // from an application
+        ev.xclient.data.l[1] = CurrentTime;
+        XSendEvent(c_.display, c_.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    }
+    focus_serial_ = NextRequest(c_.display);
+    XSetInputFocus(c_.display, e.xwin, RevertToParent, CurrentTime);
+    XFlush(c_.display);
+}
+
+void X11Host::activate(HWND hwnd) {
+    active_ = hwnd;
+    focus_pending_ = nullptr;
+    if (c_.lost) return;
+    auto it = windows_.find(hwnd);
+    if (it == windows_.end() || it->second.info.kind == HostWindow::Kind::Popup) return;
+    if (!it->second.viewable) {
+        focus_pending_ = hwnd;  // asked for again once the window shows
+        return;
+    }
+    request_focus(it->second);
+}
+
+void X11Host::try_grab() {
+    grab_pending_ = false;
+    auto it = windows_.find(grab_);
+    if (it == windows_.end()) return;
+    if (!it->second.viewable) {
+        grab_pending_ = true;
+        return;
+    }
+    int r = XGrabPointer(c_.display, it->second.xwin, False,
+                         ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync, GrabModeAsync, None,
+                         None, CurrentTime);
+    if (r != GrabSuccess) grab_pending_ = true;
+}
+
+void X11Host::grab_mouse(HWND hwnd) {
+    grab_ = hwnd;
+    if (c_.lost) return;
+    if (!hwnd) {
+        grab_pending_ = false;
+        XUngrabPointer(c_.display, CurrentTime);
+        XFlush(c_.display);
+        return;
+    }
+    try_grab();
+}
+
+void X11Host::set_palette(const HardwarePalette& palette) {
+    if (palette_known_ && palette == palette_) return;
+    palette_ = palette;
+    palette_known_ = true;
+    for (size_t i = 0; i < slots_.size(); ++i) slots_[i] = format_.rgb(palette_[i]);
+}
+
+// Sends a part of the surface that the backing store already holds.
+void X11Host::redraw(Entry& e, const Rect& surface_area) {
+    Rect shown = shown_part(e);
+    Rect r = surface_area.intersect(shown);
+    if (r.empty()) return;
+    int s = c_.scale;
+    e.image->put(e.xwin, gc_, r.left * s, r.top * s, (r.left - shown.left) * s, (r.top - shown.top) * s,
+                 r.width() * s, r.height() * s);
+}
+
+void X11Host::present(HWND hwnd, const Surface& surface, const HardwarePalette& palette,
+                      std::span<const Rect> dirty) {
+    if (c_.lost) return;
+    auto it = windows_.find(hwnd);
+    if (it == windows_.end()) return;
+    Entry& e = it->second;
+    set_palette(palette);
+    int w = surface.width() * c_.scale, h = surface.height() * c_.scale;
+    if (e.image->width() != std::max(w, 1) || e.image->height() != std::max(h, 1)) {
+        e.image->resize(w, h);
+        e.image->convert(surface, surface.bounds(), c_.scale, slots_, format_);
+    }
+    for (const Rect& r : dirty) {
+        e.image->convert(surface, r, c_.scale, slots_, format_);
+        if (e.mapped) redraw(e, r);
+    }
+    XFlush(c_.display);
+}
+
+bool X11Host::wait_event(HostEvent& out, Millis timeout) {
+    using namespace std::chrono;
+    auto deadline = timeout == kWaitForever ? steady_clock::time_point::max()
+                                            : steady_clock::now() + milliseconds(timeout);
+    for (;;) {
+        if (!events_.empty()) {
+            out = events_.front();
+            events_.pop_front();
+            return true;
+        }
+        if (!c_.lost) pump();
+        if (c_.lost) {
+            out = HostEvent{};
+            out.kind = HostEventKind::Ended;
+            out.time = now();
+            return true;
+        }
+        if (!events_.empty()) continue;
+        auto left = deadline - steady_clock::now();
+        if (timeout == 0 || left <= steady_clock::duration::zero()) return false;
+        int wait_ms = -1;
+        if (deadline != steady_clock::time_point::max()) {
+            auto ms = duration_cast<milliseconds>(left).count() + 1;
+            wait_ms = static_cast<int>(std::min<long long>(ms, 1 << 30));
+        }
+        pollfd p{ConnectionNumber(c_.display), POLLIN, 0};
+        poll(&p, 1, wait_ms);
+    }
+}
+
+}  // namespace platform

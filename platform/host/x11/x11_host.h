@@ -1,0 +1,125 @@
+// The X11 host: the platform's top-level windows as real X windows on the
+// display named by DISPLAY.
+//
+// How the emulated frame meets the window manager: the platform draws the
+// whole frame of every window into its surface, but a main window or a
+// dialog shows only its menu bar and client area in its X window, and the
+// window manager decorates it with a frame and caption of its own (title,
+// close button, moving, sizing, minimising). Host resizes come back as the
+// frame size the platform would have: the X window's size plus the
+// emulated frame and caption. Without a window manager (a bare Xvfb) the
+// windows stand undecorated where the platform puts their client part.
+// Pop-up menus are override-redirect windows showing their whole surface,
+// placed exactly where the platform asks.
+//
+// Every emulated pixel is a scale x scale block of physical pixels: Xft.dpi
+// of 192 or more gives 2, and mouse positions are scaled back.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <array>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host/host.h"
+#include "platform/host/x11/backing.h"
+#include "platform/host/x11/connection.h"
+
+namespace platform {
+
+class X11Host : public Host {
+public:
+    // Opens the display; null, with one line naming DISPLAY in `error`,
+    // when it cannot.
+    static std::unique_ptr<X11Host> open(std::string& error);
+    ~X11Host() override;
+
+    void update_window(const HostWindow& window, std::shared_ptr<const Surface> surface) override;
+    void destroy_window(HWND hwnd) override;
+    void restack(std::span<const HWND> bottom_to_top) override;
+    void activate(HWND hwnd) override;
+    void grab_mouse(HWND hwnd) override;
+    void present(HWND hwnd, const Surface& surface, const HardwarePalette& palette,
+                 std::span<const Rect> dirty) override;
+    bool wait_event(HostEvent& out, Millis timeout) override;
+    Millis now() override;
+
+    // The screen in emulated pixels, and the scale.
+    int screen_width() const;
+    int screen_height() const;
+    int scale() const { return c_.scale; }
+    // True once the server has gone.
+    bool lost() const { return c_.lost; }
+    ::Display* display() const { return c_.display; }
+
+    // Offered every event first (the clipboard's selection owner answers
+    // other programs' requests this way, even while the program renders).
+    // Returns true when it has taken the event.
+    std::function<bool(XEvent&)> event_hook;
+
+private:
+    struct Entry {
+        HostWindow info;
+        std::shared_ptr<const Surface> surface;
+        ::Window xwin = 0;
+        XIC xic = nullptr;
+        std::unique_ptr<BackingImage> image;
+        Rect known;                  // the frame as the server has it
+        bool mapped = false;         // asked to be mapped, and not unmapped since
+        bool viewable = false;       // mapped as far as the server has said
+        int expected_unmaps = 0;     // unmaps the host asked for itself
+        unsigned long configure_serial = 0;  // configure events before this one are stale
+    };
+
+    X11Host() = default;
+    bool managed(const Entry& e) const;
+    Rect shown_part(const Entry& e) const;  // on the surface, in emulated pixels
+    void x_geometry(const Entry& e, int& x, int& y, int& w, int& h) const;
+    void create_window(Entry& e);
+    void configure(Entry& e);
+    void sync_mapping(Entry& e);
+    void redraw(Entry& e, const Rect& surface_area);
+    void request_focus(Entry& e);
+    void try_grab();
+    void set_palette(const HardwarePalette& palette);
+    void learn_server_time();
+
+    // Reads the events the server has sent, without waiting.
+    void pump();
+    void translate(XEvent& ev);
+    void on_key(Entry& e, XKeyEvent& ev);
+    void on_button(Entry& e, const XEvent& ev);
+    void on_configure(Entry& e, const XConfigureEvent& ev);
+    void on_map(Entry& e, bool mapped);
+    void on_focus(Entry& e, const XFocusChangeEvent& ev);
+    Entry* entry_of(::Window xwin);
+    void queue(HostEventKind kind, HWND hwnd);
+
+    X11Connection c_;
+    GC gc_ = nullptr;
+    XIM xim_ = nullptr;
+    PixelFormat format_;
+    HardwarePalette palette_{};
+    std::array<unsigned long, 256> slots_{};
+    bool palette_known_ = false;
+    bool shm_ = false;
+    std::map<HWND, Entry> windows_;
+    std::map<::Window, HWND> by_xwin_;
+    std::vector<HWND> order_;
+    std::deque<HostEvent> events_;
+    HWND active_ = nullptr, focus_pending_ = nullptr;
+    HWND grab_ = nullptr;
+    bool grab_pending_ = false;
+    unsigned long focus_serial_ = 0;
+    std::array<bool, 256> keys_down_{};
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    Millis server_base_ = 1;  // the server's time at start_
+};
+
+}  // namespace platform

@@ -1,0 +1,286 @@
+#!/usr/bin/env bash
+# One test of the X11 host on a real X server:
+#
+#   x11_test.sh CASE PROBE XSEND
+#
+# The probe (probe.cpp) prints a line for every message it gets; the test
+# drives it with xdotool and the xsend helper, and reads its windows with
+# xprop. Most cases run on the display that ./scripts/test started
+# (VORN_X11_DISPLAY); without one, and for the cases that kill a server, an
+# Xvfb of their own is started. Every wait polls with a time limit. Exits 0
+# when the case passes, 77 (skipped) only when no Xvfb can be started.
+set -u
+CASE="$1" PROBE="$2" XSEND="$3"
+WORK="$(mktemp -d)"
+PROBE_PID="" SERVER_PID=""
+TITLE="Quil's Mandelbrot Program"
+
+cleanup() {
+    [ -n "$PROBE_PID" ] && { kill -KILL "$PROBE_PID"; wait "$PROBE_PID"; } 2>/dev/null
+    [ -n "$SERVER_PID" ] && { kill -KILL "$SERVER_PID"; wait "$SERVER_PID"; } 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL ($CASE): $*" >&2
+    [ -f "$WORK/out" ] && { echo "--- probe stdout" >&2; cat "$WORK/out" >&2; }
+    [ -f "$WORK/err" ] && { echo "--- probe stderr" >&2; cat "$WORK/err" >&2; }
+    exit 1
+}
+
+# Starts an Xvfb of this test's own on a free display; sets DISPLAY and SERVER_PID.
+start_server() {
+    command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+    SERVER_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$WORK/display" ] && break
+        kill -0 "$SERVER_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    [ -s "$WORK/display" ] || { echo "SKIP: Xvfb cannot start: $(tail -1 "$WORK/xvfb.log")"; exit 77; }
+    export DISPLAY=":$(head -1 "$WORK/display")"
+}
+
+use_shared_server() {
+    if [ -n "${VORN_X11_DISPLAY:-}" ]; then
+        export DISPLAY="$VORN_X11_DISPLAY"
+    else
+        start_server
+    fi
+}
+
+# wait_line TEXT [SECONDS]: waits until the probe has printed the line TEXT.
+wait_line() {
+    local limit=$(( ${2:-10} * 20 ))
+    for _ in $(seq "$limit"); do
+        grep -qxF -- "$1" "$WORK/out" 2>/dev/null && return 0
+        sleep 0.05
+    done
+    fail "the probe never printed \"$1\""
+}
+
+# wait_exit [SECONDS]: waits for the probe to end; sets RC.
+wait_exit() {
+    local limit=$(( ${1:-10} * 20 ))
+    for _ in $(seq "$limit"); do
+        if ! kill -0 "$PROBE_PID" 2>/dev/null; then
+            wait "$PROBE_PID"
+            RC=$?
+            PROBE_PID=""
+            return 0
+        fi
+        sleep 0.05
+    done
+    fail "the probe did not end"
+}
+
+# Starts the probe and waits for its main window; sets WIN.
+start_probe() {
+    (cd "$WORK" && exec "$PROBE" "$@") >"$WORK/out" 2>"$WORK/err" &
+    PROBE_PID=$!
+    wait_line shown
+    WIN="$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$PROBE_PID" --class '^Vorn$' | head -1)"
+    [ -n "$WIN" ] || fail "no window of the probe"
+}
+
+# expect_prop PROPERTY TEXT: xprop shows PROPERTY with TEXT in it.
+expect_prop() {
+    local got
+    got="$(LC_ALL=C.UTF-8 timeout 5 xprop -id "$WIN" "$1")"
+    [[ "$got" == *"$2"* ]] || fail "$1 is \"$got\", wanted \"$2\" in it"
+}
+
+# The one-line failure with no display to open.
+expect_display_error() {
+    (cd "$WORK" && exec timeout 10 "$PROBE") >"$WORK/out" 2>"$WORK/err"
+    local rc=$?
+    [ "$rc" -eq 1 ] || fail "exit code $rc, wanted 1"
+    [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "wanted exactly one line on stderr"
+    grep -q "DISPLAY" "$WORK/err" || fail "the message does not name DISPLAY"
+    [ ! -s "$WORK/out" ] || fail "the probe started without a display"
+}
+
+# The clean end after the connection is lost during a render.
+expect_lost_end() {
+    wait_exit 10
+    [ "$RC" -eq 1 ] || fail "exit code $RC, wanted 1 (above 128 is a signal)"
+    grep -q "connection to the X server was lost" "$WORK/err" || fail "no message about the lost connection"
+    [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "wanted exactly one line on stderr"
+    compgen -G "$WORK/core*" >/dev/null && fail "a core file was left"
+    return 0
+}
+
+start_render() {
+    timeout 5 xdotool key alt+m s
+    wait_line "command 104"
+    wait_line rendering
+}
+
+case "$CASE" in
+title)
+    use_shared_server
+    start_probe
+    [ "$(timeout 5 xdotool getwindowname "$WIN")" = "$TITLE" ] || fail "wrong title"
+    { kill -KILL "$PROBE_PID"; wait "$PROBE_PID"; } 2>/dev/null
+    PROBE_PID=""
+    # A Latin-1 title reaches the window manager as UTF-8.
+    start_probe "$(printf 'Caf\xe9 au lait')"
+    expect_prop _NET_WM_NAME '_NET_WM_NAME(UTF8_STRING) = "Café au lait"'
+    ;;
+properties)
+    use_shared_server
+    start_probe
+    expect_prop WM_NAME "WM_NAME(STRING) = \"$TITLE\""
+    expect_prop _NET_WM_NAME "_NET_WM_NAME(UTF8_STRING) = \"$TITLE\""
+    expect_prop WM_CLASS 'WM_CLASS(STRING) = "vorn", "Vorn"'
+    expect_prop WM_PROTOCOLS "WM_DELETE_WINDOW"
+    expect_prop _NET_WM_PID "_NET_WM_PID(CARDINAL) = $PROBE_PID"
+    expect_prop WM_NORMAL_HINTS "program specified location: 500, 50"
+    expect_prop WM_HINTS "Client accepts input or input focus: True"
+    sizes="$("$XSEND" icon-sizes "$WIN")" || fail "_NET_WM_ICON is not a list of icons"
+    [ "$sizes" = "16 32 48" ] || fail "_NET_WM_ICON sizes are \"$sizes\""
+    # With no window manager the client part stands where the platform has
+    # it: the frame at (500, 50) less its border and caption.
+    geometry="$(timeout 5 xdotool getwindowgeometry "$WIN")"
+    [[ "$geometry" == *"Position: 504,78"* && "$geometry" == *"Geometry: 392x368"* ]] ||
+        fail "the window is at $geometry"
+    ;;
+dialog)
+    use_shared_server
+    start_probe
+    timeout 5 xdotool key d
+    wait_line dialog
+    DIALOG="$(timeout 10 xdotool search --all --sync --pid "$PROBE_PID" --name '^Probe Dialog$' | head -1)"
+    [ -n "$DIALOG" ] || fail "no dialog window"
+    MAIN="$WIN" WIN="$DIALOG"
+    expect_prop WM_TRANSIENT_FOR "$(printf 'window id # 0x%x' "$MAIN")"
+    expect_prop _NET_WM_WINDOW_TYPE "_NET_WM_WINDOW_TYPE_DIALOG"
+    ;;
+key)
+    use_shared_server
+    start_probe
+    timeout 5 xdotool key a
+    wait_line "key 0x41"
+    wait_line "char 97"
+    timeout 5 xdotool key shift+a
+    wait_line "char 65"
+    # A character of Latin-1 beyond ASCII, through its keysym.
+    timeout 5 xdotool key eacute
+    wait_line "char 233"
+    ;;
+click)
+    use_shared_server
+    start_probe
+    # The window shows the menu bar (22 rows) above the client area.
+    timeout 5 xdotool mousemove --window "$WIN" 50 100 click 1
+    wait_line "click 50 78"
+    ;;
+menu)
+    use_shared_server
+    start_probe
+    timeout 5 xdotool key alt+m
+    for _ in $(seq 200); do
+        [ "$(xdotool search --all --onlyvisible --pid "$PROBE_PID" --class Vorn 2>/dev/null | wc -l)" -ge 2 ] && break
+        sleep 0.05
+    done
+    [ "$(xdotool search --all --onlyvisible --pid "$PROBE_PID" --class Vorn | wc -l)" -ge 2 ] || fail "no pop-up menu"
+    timeout 5 xdotool key s
+    wait_line "command 104"
+    wait_line rendering
+    # The menu works while the render hands on one message a row.
+    timeout 5 xdotool key alt+m p
+    wait_line "command 105"
+    wait_line stopped
+    ;;
+menu_mouse)
+    use_shared_server
+    start_probe
+    # A click on "Mandelbrot" in the bar opens its pop-up, a window of its
+    # own; a click on its first item, while the menu holds the mouse, is Start.
+    timeout 5 xdotool mousemove --window "$WIN" 200 10 click 1
+    POPUP=""
+    for _ in $(seq 200); do
+        POPUP="$(xdotool search --all --onlyvisible --pid "$PROBE_PID" --class '^Vorn$' 2>/dev/null | grep -vx "$WIN" | head -1)"
+        [ -n "$POPUP" ] && break
+        sleep 0.05
+    done
+    [ -n "$POPUP" ] || fail "no pop-up menu"
+    timeout 5 xdotool mousemove --window "$POPUP" 20 10 click 1
+    wait_line "command 104"
+    ;;
+close)
+    use_shared_server
+    start_probe
+    "$XSEND" close "$WIN" || fail "xsend could not send WM_DELETE_WINDOW"
+    wait_line close
+    wait_line destroyed
+    wait_exit 10
+    [ "$RC" -eq 0 ] || fail "exit code $RC"
+    ;;
+clipboard)
+    use_shared_server
+    start_probe
+    # Copied while a render runs, and read by another program while it still
+    # runs: the render's message pump answers the request.
+    start_render
+    timeout 5 xdotool key alt+e c
+    wait_line copied
+    got="$(timeout 5 xclip -o -selection clipboard -t UTF8_STRING)" || fail "xclip could not read the clipboard"
+    [ "$got" = "copied by the probe" ] || fail "the clipboard holds \"$got\""
+    grep -qx stopped "$WORK/out" && fail "the render stopped"
+    ;;
+resize)
+    use_shared_server
+    start_probe
+    # The window's new size plus the frame and caption is the new frame:
+    # the client area is the window less the menu bar.
+    timeout 5 xdotool windowsize "$WIN" 500 400
+    wait_line "size 500 378"
+    ;;
+hidpi)
+    start_server
+    "$XSEND" set-dpi 192 || fail "cannot set Xft.dpi"
+    start_probe
+    geometry="$(timeout 5 xdotool getwindowgeometry "$WIN")"
+    [[ "$geometry" == *"Position: 1008,156"* && "$geometry" == *"Geometry: 784x736"* ]] ||
+        fail "at 2x the window is at $geometry"
+    timeout 5 xdotool mousemove --window "$WIN" 101 201 click 1
+    wait_line "click 50 78"
+    ;;
+no_display)
+    unset DISPLAY
+    expect_display_error
+    ;;
+wrong_display)
+    export DISPLAY=:99999
+    expect_display_error
+    ;;
+dead_server)
+    start_server
+    kill -KILL "$SERVER_PID"
+    wait "$SERVER_PID" 2>/dev/null
+    SERVER_PID=""
+    expect_display_error
+    ;;
+lost_server)
+    start_server
+    start_probe
+    start_render
+    kill -KILL "$SERVER_PID"
+    SERVER_PID=""
+    expect_lost_end
+    ;;
+killed_client)
+    use_shared_server
+    start_probe
+    start_render
+    "$XSEND" kill-client "$WIN" || fail "xsend could not kill the client"
+    expect_lost_end
+    ;;
+*)
+    fail "no such case"
+    ;;
+esac
+echo "PASS ($CASE)"
