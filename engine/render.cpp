@@ -3,15 +3,27 @@
  *
  * The render is cooperative: a row is the unit of responsiveness. At the
  * start of each row at most one waiting message is taken from the queue;
- * it is handed on once the row is computed and shown, and may stop the
- * render, change the iteration limit, open a dialog or destroy the window.
+ * it is handed on once the row is computed, stored and shown, and may stop
+ * the render, change the iteration limit, open a dialog or destroy the
+ * window.
+ *
+ * The rows come from a row source, which computes the rows above the one
+ * being shown on every processor while the program handles its messages.
+ * Each row is asked for with the iteration limit as it stands when its turn
+ * comes, so a limit typed into Options during a render applies from the
+ * next row on, exactly as if every pixel had been computed in its turn.
  */
 #include "engine/render.h"
 
 #include "engine/escape.h"
+#include "engine/fast.h"
+#include "engine/rows.h"
 #include "image/dib.h"
 #include "image/show.h"
 #include "window/vorn.h"
+
+/* One row of colour indices; the widest picture has 32767 columns. */
+static BYTE RowBuffer[32768];
 
 void Mandelbrot(HDC hdc, HANDLE hdib, int16_t xMax, int16_t yMax, double left, double top, double right,
                 double bottom)
@@ -20,13 +32,22 @@ void Mandelbrot(HDC hdc, HANDLE hdib, int16_t xMax, int16_t yMax, double left, d
     BOOL bGotMsg;
     int16_t x, y;
     MANDELVIEW view = {left, top, right, bottom};
+    ROWSOURCE* lpSource;
+
+    if (Do != 1 || xMax < 1 || yMax < 1)
+        return;
+    lpSource = RowSourceBegin(&view, xMax, yMax, iMaxDel, 0, 0);
 
     y = 0;
     while (Do == 1) {
         bGotMsg = PeekMessage(&lpMsg, NULL, 0, 0, PM_REMOVE);
 
+        if (lpSource)
+            RowSourceGet(lpSource, y, iMaxDel, RowBuffer);
+        else
+            MandelRowsFast(&view, xMax, yMax, iMaxDel, y, 1, RowBuffer, xMax);
         for (x = 0; x < xMax; x++)
-            SetDIBPixel(hdib, x, y, MandelPixel(x, y, &view, xMax, yMax, iMaxDel));
+            SetDIBPixel(hdib, x, y, RowBuffer[x]);
         ShowLine(hdc, hdib, y);
 
         y++;
@@ -45,4 +66,5 @@ void Mandelbrot(HDC hdc, HANDLE hdib, int16_t xMax, int16_t yMax, double left, d
             DispatchMessage(&lpMsg);
         }
     }
+    RowSourceEnd(lpSource);
 }
