@@ -16,6 +16,7 @@
 #include "resources/menu.h"
 #include "engine/escape.h"
 #include "image/dib.h"
+#include "platform/clipboard/host.h"
 #include "platform/core/instance.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/messages/internal.h"
@@ -28,6 +29,7 @@ protected:
     void SetUp() override {
         AddMenuResources();
         platform::reset_queue();
+        platform::reset_clipboard();
         platform::ClearFaults();
         platform::shown_messages().clear();
         platform::display().configure({1280, 1024, bits_per_pixel_});
@@ -43,6 +45,7 @@ protected:
         platform::ClearFaults();
         host_->on_idle = nullptr;
         EXPECT_EQ(hMandelbrotDIB, nullptr) << "the picture is freed at exit";
+        platform::reset_clipboard();  // what the clipboard was given is its own
         EXPECT_EQ(platform::live_objects(), baseline_) << "the program gave back all it took";
     }
 

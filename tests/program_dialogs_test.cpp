@@ -1,0 +1,331 @@
+// The whole program's dialogs, clipboard and failure messages, driven by
+// keys on the headless host.
+#include "tests/program_fixture.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+const MANDELVIEW kDefaultView = {DEFAULT_LEFT, DEFAULT_TOP, DEFAULT_RIGHT, DEFAULT_BOTTOM};
+
+std::string ItemText(HWND dialog, int id) {
+    char buf[128] = "";
+    GetDlgItemText(dialog, id, buf, sizeof buf);
+    return buf;
+}
+
+std::string Title(HWND w) {
+    char buf[64] = "";
+    GetWindowText(w, buf, sizeof buf);
+    return buf;
+}
+
+class ProgramDialogs : public ProgramTest {
+public:
+    HWND Up() const { return GetActiveWindow(); }
+    // The first row that no longer matches the view at this limit.
+    int RowsMatching(const MANDELVIEW& view, uint16_t limit, int from = 0) const {
+        int y = from;
+        for (; y < yWinSize; ++y)
+            for (int16_t x = 0; x < xWinSize; ++x)
+                if (PixelAt(x, y) != MandelPixel(x, int16_t(y), &view, xWinSize, yWinSize, limit)) return y;
+        return y;
+    }
+};
+
+TEST_F(ProgramDialogs, OptionsShowsTheValuesWithTenDecimals) {
+    Menu('E', 'O');
+    Then([&] {
+        HWND dlg = Up();
+        ASSERT_EQ(Title(dlg), "Options");
+        EXPECT_FALSE(IsWindowEnabled(Main())) << "the owner is disabled while the dialog is up";
+        EXPECT_EQ(ItemText(dlg, 101), "256");
+        EXPECT_EQ(ItemText(dlg, 102), "1.3000000000");
+        EXPECT_EQ(ItemText(dlg, 103), "-2.0000000000");
+        EXPECT_EQ(ItemText(dlg, 104), "-1.3000000000");
+        EXPECT_EQ(ItemText(dlg, 105), "0.8000000000");
+        // Tab from OK past Cancel selects the whole iterations field.
+        host_->press(VK_TAB);
+        host_->press(VK_TAB);
+        host_->type("42");
+        SetDlgItemText(dlg, 102, "0.5");
+        host_->press(VK_RETURN);
+    });
+    Then([&] {
+        EXPECT_TRUE(IsWindowEnabled(Main()));
+        EXPECT_EQ(iMaxDel, 42);
+        EXPECT_EQ(topVorn, 0.5);
+        Menu('E', 'O');
+    });
+    Then([&] {
+        EXPECT_EQ(ItemText(Up(), 101), "42");
+        EXPECT_EQ(ItemText(Up(), 102), "0.5000000000") << "shown again with ten decimals";
+        host_->press(VK_ESCAPE);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ProgramDialogs, ABadFieldIsNamedAndTheFieldsBeforeItKeepTheirValues) {
+    Menu('E', 'O');
+    Then([&] {
+        HWND dlg = Up();
+        SetDlgItemText(dlg, 101, "300 steps");
+        SetDlgItemText(dlg, 102, "1.5e-3");
+        SetDlgItemText(dlg, 103, "2,5");
+        SetDlgItemText(dlg, 105, "abc");
+        SetDlgItemText(dlg, 104, "also bad");
+        host_->press(VK_RETURN);
+    });
+    Then([&] {
+        ASSERT_EQ(platform::shown_messages().size(), 1u) << "only the first bad field is named";
+        const auto& m = platform::shown_messages()[0];
+        EXPECT_EQ(m.text, "Re-enter the right coordinate.");
+        EXPECT_EQ(m.caption, "Error");
+        EXPECT_EQ(iMaxDel, 300);
+        EXPECT_EQ(topVorn, 0.0015);
+        EXPECT_EQ(leftVorn, 2.0);
+        EXPECT_EQ(rightVorn, DEFAULT_RIGHT);
+        EXPECT_EQ(botVorn, DEFAULT_BOTTOM);
+        host_->press(VK_RETURN);  // closes the message; the dialog stays
+    });
+    Then([&] {
+        ASSERT_EQ(Title(Up()), "Options");
+        SetDlgItemText(Up(), 101, "65536");
+        host_->press(VK_RETURN);
+    });
+    Then([&] {
+        ASSERT_EQ(platform::shown_messages().size(), 2u);
+        EXPECT_EQ(platform::shown_messages()[1].text, "Maximum iterations can be any integer from 1 to 65535.");
+        EXPECT_EQ(iMaxDel, 300) << "a refused limit changes nothing";
+        host_->press(VK_RETURN);
+    });
+    Then([&] { host_->press(VK_ESCAPE); });  // Cancel keeps the partial stores
+    Then([&] {
+        EXPECT_EQ(Up(), Main());
+        EXPECT_EQ(iMaxDel, 300);
+        EXPECT_EQ(leftVorn, 2.0);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ProgramDialogs, OptionsDuringARenderChangesTheLimitOfTheFollowingRows) {
+    Start();
+    Menu('E', 'O');  // handed on by the render after a few rows
+    Then([&] {
+        ASSERT_EQ(Title(Up()), "Options");
+        EXPECT_EQ(Do, 1) << "the render waits for the dialog";
+        SetDlgItemText(Up(), 101, "3");
+        host_->press(VK_RETURN);
+    });
+    Then([&] {
+        EXPECT_EQ(Do, 0);
+        int k = RowsMatching(kDefaultView, 256);
+        EXPECT_GT(k, 0);
+        EXPECT_LT(k, 316);
+        EXPECT_EQ(RowsMatching(kDefaultView, 3, k), 316) << "rows from " << k << " on use the new limit";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ProgramDialogs, ResetDuringARenderLeavesThatRenderAlone) {
+    Start();
+    Then([&] {
+        POINT o = ClientOrigin();
+        host_->mouse_down(o.x + 100, o.y + 100);
+        host_->mouse_move(o.x + 200, o.y + 180);
+        host_->mouse_up(o.x + 200, o.y + 180);
+    });
+    MANDELVIEW zoomed{};
+    Then([&] {
+        zoomed = MANDELVIEW{leftVorn, topVorn, rightVorn, botVorn};
+        Start();
+        Menu('M', 'R');
+    });
+    Then([&] {
+        EXPECT_EQ(RowsMatching(zoomed, 256), 316) << "the render kept its own copy of the view";
+        EXPECT_EQ(leftVorn, DEFAULT_LEFT);
+        EXPECT_EQ(oldleftVorn, DEFAULT_LEFT);
+        EXPECT_EQ(oldtopVorn, DEFAULT_TOP);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ProgramDialogs, AboutClosesWithEnterButNotWithEscape) {
+    for (int round = 0; round < 2; ++round) {
+        Then([&] { Menu('F', 'A'); });
+        Then([&] {
+            HWND dlg = Up();
+            ASSERT_EQ(Title(dlg), "About");
+            EXPECT_EQ(ItemText(dlg, 114), "1.1");
+            EXPECT_EQ(ItemText(dlg, 115), "Jan 23 1995");
+            EXPECT_NE(ItemText(dlg, 113).find("Quil"), std::string::npos);
+            host_->press(VK_ESCAPE);
+        });
+        Then([&] {
+            EXPECT_EQ(Title(Up()), "About") << "Esc leaves the About dialog open";
+            host_->press(VK_RETURN);
+        });
+        Then([&] { EXPECT_EQ(Up(), Main()); });
+    }
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ProgramDialogs, CopyHandsThePictureAndItsPaletteToTheClipboard) {
+    Menu('E', 'C');  // before the first Start: nothing happens
+    Then([&] {
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB));
+        CloseClipboard();
+        Start();
+    });
+    Then([&] { Menu('E', 'C'); });
+    Then([&] {
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        HANDLE dib = GetClipboardData(CF_DIB);
+        HPALETTE pal = static_cast<HPALETTE>(GetClipboardData(CF_PALETTE));
+        ASSERT_NE(dib, nullptr);
+        ASSERT_NE(pal, nullptr);
+        EXPECT_NE(dib, hMandelbrotDIB);
+        ASSERT_EQ(GlobalSize(dib), GlobalSize(hMandelbrotDIB));
+        const void* a = GlobalLock(dib);
+        const void* b = GlobalLock(hMandelbrotDIB);
+        EXPECT_EQ(std::memcmp(a, b, GlobalSize(dib)), 0) << "the copy is byte for byte";
+        GlobalUnlock(dib);
+        GlobalUnlock(hMandelbrotDIB);
+        PALETTEENTRY e[256];
+        ASSERT_EQ(GetPaletteEntries(pal, 0, 256, e), 256u);
+        for (int i = 0; i < 256; ++i) {
+            RGBQUAD q = TableEntry(i);
+            ASSERT_EQ(e[i].peRed, q.rgbRed);
+            ASSERT_EQ(e[i].peBlue, q.rgbBlue);
+            ASSERT_EQ(e[i].peFlags, PC_RESERVED);
+        }
+        CloseClipboard();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ProgramDialogs, CopyFailuresSayWhatFailed) {
+    Start();
+    Then([&] {
+        platform::InjectFault(platform::Fault::OpenClipboard);
+        Menu('E', 'C');
+    });
+    Then([&] {
+        ASSERT_EQ(platform::shown_messages().size(), 1u);
+        EXPECT_EQ(platform::shown_messages()[0].text, "Open Clipboard failed.");
+        EXPECT_EQ(platform::shown_messages()[0].caption, "DEBUG");
+        EXPECT_EQ(platform::shown_messages()[0].owner, Main());
+        host_->press(VK_RETURN);
+    });
+    Then([&] {
+        platform::InjectFault(platform::Fault::EmptyClipboard);
+        Menu('E', 'C');
+    });
+    Then([&] {
+        ASSERT_EQ(platform::shown_messages().size(), 2u);
+        EXPECT_EQ(platform::shown_messages()[1].text, "Empty Clipboard failed.");
+        host_->press(VK_RETURN);
+    });
+    Then([&] {
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB)) << "the copy goes on after a failed empty";
+        EmptyClipboard();
+        CloseClipboard();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Every lock failure says so at once, and the program goes on working.
+TEST_F(ProgramDialogs, LockFailuresShowTheirMessagesAndThenRendersWork) {
+    struct Case {
+        int skip;  // global locks that still succeed
+        const char* text;
+    };
+    // A second Start locks once for its palette, then once per pixel and
+    // once per row; a scheme command locks once, then its paint twice.
+    const Case render[] = {
+        {1, "Can't Lock hDib. (SetDIBPixel)"},
+        {1 + 392, "Can't Lock DIB memory. (ShowIt)"},
+    };
+    Start();
+    for (const Case& c : render) {
+        Then([&, c] {
+            platform::shown_messages().clear();
+            platform::InjectFault(platform::Fault::GlobalLock, c.skip);
+            Start();
+        });
+        Then([&, c] {
+            ASSERT_EQ(platform::shown_messages().size(), 1u) << c.text;
+            EXPECT_EQ(platform::shown_messages()[0].text, c.text);
+            EXPECT_EQ(platform::shown_messages()[0].caption, "DEBUG");
+            host_->press(VK_RETURN);
+        });
+    }
+    Then([&] {
+        platform::shown_messages().clear();
+        platform::InjectFault(platform::Fault::GlobalLock, 2);
+        Menu('P', 'G');
+    });
+    Then([&] {
+        ASSERT_EQ(platform::shown_messages().size(), 1u);
+        EXPECT_EQ(platform::shown_messages()[0].text, "Can't Lock DIB memory. (ShowDIB)");
+        host_->press(VK_RETURN);
+    });
+    Then([&] {
+        platform::shown_messages().clear();
+        Menu('P', 'D');
+        Start();
+    });
+    Then([&] {
+        EXPECT_TRUE(platform::shown_messages().empty());
+        EXPECT_EQ(RowsMatching(kDefaultView, 256), 316) << "a later Start renders";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ProgramDialogs, CreateDIBLockFailureIsFollowedByTheSecondAttempt) {
+    Then([&] {
+        platform::InjectFault(platform::Fault::GlobalLock);
+        Start();
+    });
+    Then([&] {
+        ASSERT_EQ(platform::shown_messages().size(), 1u);
+        EXPECT_EQ(platform::shown_messages()[0].text, "Can't Lock hDib. (createDIB)");
+        host_->press(VK_RETURN);
+    });
+    Then([&] { EXPECT_EQ(RowsMatching(kDefaultView, 256), 316); });
+    EXPECT_EQ(Run(), 0);
+}
+
+class TrueColourProgram : public ProgramDialogs {
+public:
+    TrueColourProgram() { bits_per_pixel_ = 24; }
+};
+
+TEST_F(TrueColourProgram, CyclingIsRefusedWithTheDepthInTheMessage) {
+    Start();
+    Then([&] { Menu('P', 'A'); });
+    Then([&] {
+        ASSERT_EQ(platform::shown_messages().size(), 1u);
+        EXPECT_EQ(platform::shown_messages()[0].text,
+                  "Palette animation is only possible in 256 color mode.\nBits per pixel = 24");
+        EXPECT_EQ(platform::shown_messages()[0].caption, "Error");
+        EXPECT_EQ(platform::shown_messages()[0].owner, nullptr);
+        host_->press(VK_RETURN);
+    });
+    Then([&] {
+        EXPECT_EQ(TimerOn, 0);
+        EXPECT_EQ(hdcCycle, nullptr);
+        // The picture shows its own colours on the true-colour display.
+        for (int x = 0; x < 392; x += 11) {
+            RGBQUAD q = TableEntry(PixelAt(x, 10));
+            platform::Rgb s = ScreenAt(x, 315 - 10);
+            ASSERT_EQ(s, (platform::Rgb{q.rgbRed, q.rgbGreen, q.rgbBlue}));
+        }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+}  // namespace
