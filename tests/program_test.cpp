@@ -4,6 +4,10 @@
 #include "tests/program_fixture.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "platform/display/png.h"
 
 #include "colour/schemes.h"
 
@@ -48,6 +52,30 @@ public:
         return s;
     }
 };
+
+// The pictures of the README: the main window before the first Start and
+// with a finished picture, written to VORN_SCREENSHOT_DIR (or a scratch
+// folder) by ./scripts/screenshots.
+bool ShootMainWindow(const platform::HeadlessHost& host, HWND hwnd, const char* file) {
+    const char* dir = std::getenv("VORN_SCREENSHOT_DIR");
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    std::vector<uint8_t> rgb;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            platform::Rgb c = host.screen_at(x, y);
+            rgb.insert(rgb.end(), {c.r, c.g, c.b});
+        }
+    std::string path = std::string(dir ? dir : ::testing::TempDir().c_str()) + "/" + file;
+    return platform::write_png_rgb(path, r.right - r.left, r.bottom - r.top, rgb.data());
+}
+
+TEST_F(Program, Screenshots) {
+    Then([&] { EXPECT_TRUE(ShootMainWindow(*host_, Main(), "title.png")); });
+    Then([&] { Start(); });
+    Then([&] { EXPECT_TRUE(ShootMainWindow(*host_, Main(), "picture.png")); });
+    EXPECT_EQ(Run(), 0);
+}
 
 TEST_F(Program, TitleScreenBeforeTheFirstStart) {
     Then([&] {
