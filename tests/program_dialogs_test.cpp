@@ -299,6 +299,26 @@ TEST_F(ProgramDialogs, CreateDIBLockFailureIsFollowedByTheSecondAttempt) {
     EXPECT_EQ(Run(), 0);
 }
 
+// Without the scratch block for its palette a paint shows the picture in
+// its own colours and says nothing; the next paint has its palette again.
+TEST_F(ProgramDialogs, APaintWithoutItsPaletteStillShowsThePicture) {
+    Start();
+    Then([&] {
+        platform::InjectFault(platform::Fault::LocalAlloc);
+        Menu('P', 'G');
+    });
+    Then([&] {
+        EXPECT_TRUE(platform::shown_messages().empty());
+        for (int x = 0; x < 392; x += 9) {
+            RGBQUAD q = TableEntry(PixelAt(x, 40));
+            ASSERT_EQ(ScreenAt(x, 315 - 40), (platform::Rgb{q.rgbRed, q.rgbGreen, q.rgbBlue}));
+        }
+        Start();
+    });
+    Then([&] { EXPECT_EQ(RowsMatching(kDefaultView, 256), 316); });
+    EXPECT_EQ(Run(), 0);
+}
+
 class TrueColourProgram : public ProgramDialogs {
 public:
     TrueColourProgram() { bits_per_pixel_ = 24; }
