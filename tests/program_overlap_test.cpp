@@ -1,0 +1,170 @@
+// Activities that overlap in the whole program: colour cycling with a
+// render, a scheme or a zoom drag; and the edge cases of a window too small
+// for a picture.
+#include "tests/program_fixture.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const MANDELVIEW kDefaultView = {DEFAULT_LEFT, DEFAULT_TOP, DEFAULT_RIGHT, DEFAULT_BOTTOM};
+
+class Overlap : public ProgramTest {
+public:
+    std::vector<RGBQUAD> Table() const {
+        std::vector<RGBQUAD> t(256);
+        for (int i = 0; i < 256; ++i) t[i] = TableEntry(i);
+        return t;
+    }
+    bool Rendered(const MANDELVIEW& view) const {
+        for (int16_t y = 0; y < yWinSize; ++y)
+            for (int16_t x = 0; x < xWinSize; ++x)
+                if (PixelAt(x, y) != MandelPixel(x, y, &view, xWinSize, yWinSize, iMaxDel)) return false;
+        return true;
+    }
+    // Does the screen show the picture with entry i in colour c(i)?
+    template <class Colour>
+    bool ShowsPicture(Colour c) const {
+        for (int y = 0; y < yWinSize; y += 7)
+            for (int x = 0; x < xWinSize; x += 5) {
+                RGBQUAD q = c(PixelAt(x, y));
+                if (!(ScreenAt(x, yWinSize - 1 - y) == platform::Rgb{q.rgbRed, q.rgbGreen, q.rgbBlue})) return false;
+            }
+        return true;
+    }
+    void Tick(int n) {
+        for (int i = 0; i < n; ++i) Then([&] { host_->advance(CYCLE_PERIOD); });
+    }
+};
+
+TEST_F(Overlap, ARenderWhileColoursCycleDrawsThroughTheCyclingPalette) {
+    std::vector<RGBQUAD> start;
+    Start();
+    Then([&] {
+        start = Table();
+        Menu('P', 'A');
+    });
+    Tick(3);
+    Then([&] {
+        HPALETTE cycling = hPalCycle;
+        Start();  // allowed while cycling runs
+        Then([&, cycling] {
+            EXPECT_EQ(hPalCycle, cycling) << "the render neither replaced nor deleted the cycling palette";
+            EXPECT_TRUE(Rendered(kDefaultView));
+            // Every row, old or new, shows the colours three steps on.
+            EXPECT_TRUE(ShowsPicture([&](int i) { return i ? start[1 + (i - 1 + 3) % 255] : start[0]; }));
+            host_->advance(CYCLE_PERIOD);
+        });
+        Then([&] {
+            EXPECT_TRUE(ShowsPicture([&](int i) { return i ? start[1 + (i - 1 + 4) % 255] : start[0]; }))
+                << "the new rows go on cycling in step";
+            Menu('P', 'A');
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Overlap, ASchemeChosenWhileCyclingIsReplacedByTheCycledColoursAtTheStop) {
+    std::vector<RGBQUAD> start;
+    Start();
+    Then([&] {
+        start = Table();
+        Menu('P', 'A');
+    });
+    Tick(2);
+    Then([&] { Menu('P', 'Z'); });
+    Then([&] {
+        EXPECT_EQ(TimerOn, 1);
+        EXPECT_EQ(TableEntry(2).rgbRed, 0) << "Zebra is in the table meanwhile";
+        Menu('P', 'A');
+    });
+    Then([&] {
+        for (int i = 1; i < 256; ++i) {
+            RGBQUAD q = TableEntry(i), want = start[1 + (i - 1 + 2) % 255];
+            ASSERT_EQ(q.rgbRed, want.rgbRed) << i;
+            ASSERT_EQ(q.rgbGreen, want.rgbGreen) << i;
+            ASSERT_EQ(q.rgbBlue, want.rgbBlue) << i;
+        }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Overlap, AZoomDragWhileCyclingKeepsTheCyclingDC) {
+    Start();
+    Then([&] { Menu('P', 'A'); });
+    Then([&] {
+        HDC cycling = hdcCycle;
+        POINT o = ClientOrigin();
+        host_->mouse_down(o.x + 50, o.y + 50);
+        host_->mouse_move(o.x + 150, o.y + 120);
+        host_->advance(CYCLE_PERIOD);
+        Then([&, cycling] {
+            EXPECT_EQ(MouseDown, 1);
+            EXPECT_NE(hdcDrag, cycling);
+            POINT o = ClientOrigin();
+            host_->mouse_up(o.x + 150, o.y + 120);
+        });
+        Then([&, cycling] {
+            EXPECT_EQ(hdcCycle, cycling);
+            EXPECT_NE(platform::find_dc(cycling), nullptr) << "the drag released only its own DC";
+            EXPECT_NE(leftVorn, DEFAULT_LEFT);
+            Menu('P', 'A');
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Overlap, StoppingCyclingDuringARenderHandsTheRenderAPaletteOfItsOwn) {
+    Start();
+    Then([&] { Menu('P', 'A'); });
+    Then([&] {
+        Start();
+        Menu('P', 'A');  // handed on by the render, which draws through the cycling palette
+    });
+    Then([&] {
+        EXPECT_EQ(TimerOn, 0);
+        EXPECT_EQ(hPalCycle, nullptr);
+        EXPECT_EQ(hPalRender, nullptr) << "the render deleted the palette it was handed";
+        EXPECT_TRUE(Rendered(kDefaultView));
+        EXPECT_TRUE(ShowsPicture([&](int i) { return TableEntry(i); }));
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Overlap, AnimateWithNoPictureDoesNothing) {
+    Menu('P', 'A');
+    Then([&] {
+        EXPECT_EQ(TimerOn, 0);
+        EXPECT_EQ(hdcCycle, nullptr);
+        EXPECT_TRUE(platform::shown_messages().empty());
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(Overlap, AWindowWithNoPictureAreaRendersNothingAndKeepsTheView) {
+    Start();
+    Then([&] { host_->resize(Main(), 400, 54 + STATUS_HEIGHT); });  // a client area all status bar
+    Then([&] {
+        ASSERT_EQ(yWinSize, 0);
+        HANDLE picture = hMandelbrotDIB;
+        Start();
+        Then([&, picture] {
+            EXPECT_EQ(hMandelbrotDIB, picture) << "no picture of no height is made, and the old one stays";
+            POINT o = ClientOrigin();
+            host_->mouse_down(o.x + 10, o.y + 5);
+            host_->mouse_move(o.x + 100, o.y + 20);
+            host_->mouse_up(o.x + 100, o.y + 20);
+        });
+        Then([&] {
+            EXPECT_EQ(leftVorn, DEFAULT_LEFT);
+            EXPECT_EQ(rightVorn, DEFAULT_RIGHT);
+            EXPECT_EQ(topVorn, DEFAULT_TOP);
+            EXPECT_EQ(botVorn, DEFAULT_BOTTOM);
+            EXPECT_TRUE(std::isfinite(leftVorn) && std::isfinite(botVorn));
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+}  // namespace
