@@ -1,5 +1,6 @@
 // Fonts: the stand-in faces, finding their files with fontconfig, loading
 // them with FreeType at a size and rotation, their glyphs, and CreateFont.
+#include "platform/core/names.h"
 #include "platform/gdi/fonts.h"
 
 #include <fontconfig/fontconfig.h>
@@ -55,14 +56,6 @@ constexpr uint16_t kLatin1Upper[32] = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
-
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 bool is_bold(int weight) { return weight >= FW_SEMIBOLD; }
 

@@ -2,6 +2,7 @@
 // windows still alive cannot be unregistered.
 #include <cctype>
 
+#include "platform/core/names.h"
 #include "platform/windows/internal.h"
 
 namespace platform {
@@ -14,14 +15,6 @@ std::vector<std::shared_ptr<WindowClass>>& classes() {
 }
 
 ATOM g_next_atom = 0xC000;
-
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 std::shared_ptr<WindowClass> make_class(const WNDCLASS& wc) {
     auto c = std::make_shared<WindowClass>();

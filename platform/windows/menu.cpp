@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/core/names.h"
 #include "platform/windows/chrome.h"
 #include "platform/windows/internal.h"
 #include "platform/windows/menu.h"
@@ -27,14 +28,6 @@ struct MenuResource {
 std::vector<MenuResource>& menu_resources() {
     static std::vector<MenuResource> r;
     return r;
-}
-
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 HMENU new_menu(bool popup) {

@@ -1,0 +1,18 @@
+// Names that the platform matches without regard to case: window classes,
+// resources, menus and font faces.
+#pragma once
+
+#include <cctype>
+#include <string_view>
+
+namespace platform {
+
+inline bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+}  // namespace platform
