@@ -102,7 +102,10 @@ protected:
 private:
     bool Idle() {
         if (next_ < steps_.size()) {
-            steps_[next_++]();
+            // A step may add steps, which can move the list: it runs from
+            // a copy of its own.
+            std::function<void()> step = std::move(steps_[next_++]);
+            step();
             return true;
         }
         if (!closed_ && IsWindow(Main())) {

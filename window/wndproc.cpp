@@ -27,6 +27,12 @@ HPALETTE hPalPaint, hPalRender, hPalCycle;
 int16_t MouseDown, BoxDrawn, TimerOn, Destroyed;
 PALETTEENTRY palScratch[256];
 
+/* 1 from the start of a render until the renderer has returned. After a
+ * Stop, Do is already 0 while the renderer finishes its row's hand-on; a
+ * menu or dialog loop running inside that hand-on could otherwise start a
+ * second render on top of the first. */
+static int16_t InRender;
+
 /* Set by WM_DESTROY during a render: the picture is freed once the
  * renderer has returned, never under it. */
 static int16_t FreeAfterRender;
@@ -62,6 +68,7 @@ static void OnCreate(LPARAM lParam)
     Resize = 0;
     TimerOn = 0;
     Destroyed = 0;
+    InRender = 0;
     FreeAfterRender = 0;
     ResetView();
 }
@@ -114,7 +121,7 @@ static void OnScheme(HWND hWnd, void (*lpfnScheme)(HANDLE hdib))
 
 static void OnStart(HWND hWnd)
 {
-    if (Do)
+    if (Do || InRender)
         return;
     /* A window too small for a picture renders nothing and keeps the
      * picture it has; no picture of zero or negative size is made. */
@@ -146,7 +153,9 @@ static void OnStart(HWND hWnd)
     RealizePalette(hdcRender);
 
     Do = 1;
+    InRender = 1;
     Mandelbrot(hdcRender, hMandelbrotDIB, xWinSize, yWinSize, leftVorn, topVorn, rightVorn, botVorn);
+    InRender = 0;
 
     ReleaseDC(hWnd, hdcRender);
     hdcRender = 0;
@@ -204,7 +213,7 @@ static void OnDestroy(HWND hWnd)
     FreeProcInstance(lpfnAboutDlgProc);
     FreeProcInstance(lpfnOptionsDlgProc);
     Destroyed = 1;
-    if (Do) {
+    if (InRender) {
         /* The render is in progress further up the stack: end it after
          * this row, and free the picture once it has returned. */
         Do = 0;
