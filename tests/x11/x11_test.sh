@@ -9,47 +9,8 @@
 # (VORN_X11_DISPLAY); without one, and for the cases that kill a server, an
 # Xvfb of their own is started. Every wait polls with a time limit. Exits 0
 # when the case passes, 77 (skipped) only when no Xvfb can be started.
-set -u
 CASE="$1" PROBE="$2" XSEND="$3"
-WORK="$(mktemp -d)"
-PROBE_PID="" SERVER_PID=""
-TITLE="Quil's Mandelbrot Program"
-
-cleanup() {
-    [ -n "$PROBE_PID" ] && { kill -KILL "$PROBE_PID"; wait "$PROBE_PID"; } 2>/dev/null
-    [ -n "$SERVER_PID" ] && { kill -KILL "$SERVER_PID"; wait "$SERVER_PID"; } 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL ($CASE): $*" >&2
-    [ -f "$WORK/out" ] && { echo "--- probe stdout" >&2; cat "$WORK/out" >&2; }
-    [ -f "$WORK/err" ] && { echo "--- probe stderr" >&2; cat "$WORK/err" >&2; }
-    exit 1
-}
-
-# Starts an Xvfb of this test's own on a free display; sets DISPLAY and SERVER_PID.
-start_server() {
-    command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
-    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-    SERVER_PID=$!
-    for _ in $(seq 100); do
-        [ -s "$WORK/display" ] && break
-        kill -0 "$SERVER_PID" 2>/dev/null || break
-        sleep 0.05
-    done
-    [ -s "$WORK/display" ] || { echo "SKIP: Xvfb cannot start: $(tail -1 "$WORK/xvfb.log")"; exit 77; }
-    export DISPLAY=":$(head -1 "$WORK/display")"
-}
-
-use_shared_server() {
-    if [ -n "${VORN_X11_DISPLAY:-}" ]; then
-        export DISPLAY="$VORN_X11_DISPLAY"
-    else
-        start_server
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # wait_line TEXT [SECONDS]: waits until the probe has printed the line TEXT.
 wait_line() {
@@ -61,35 +22,13 @@ wait_line() {
     fail "the probe never printed \"$1\""
 }
 
-# wait_exit [SECONDS]: waits for the probe to end; sets RC.
-wait_exit() {
-    local limit=$(( ${1:-10} * 20 ))
-    for _ in $(seq "$limit"); do
-        if ! kill -0 "$PROBE_PID" 2>/dev/null; then
-            wait "$PROBE_PID"
-            RC=$?
-            PROBE_PID=""
-            return 0
-        fi
-        sleep 0.05
-    done
-    fail "the probe did not end"
-}
-
 # Starts the probe and waits for its main window; sets WIN.
 start_probe() {
     (cd "$WORK" && exec "$PROBE" "$@") >"$WORK/out" 2>"$WORK/err" &
-    PROBE_PID=$!
+    CLIENT_PID=$!
     wait_line shown
-    WIN="$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$PROBE_PID" --class '^Vorn$' | head -1)"
+    WIN="$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$CLIENT_PID" --class '^Vorn$' | head -1)"
     [ -n "$WIN" ] || fail "no window of the probe"
-}
-
-# expect_prop PROPERTY TEXT: xprop shows PROPERTY with TEXT in it.
-expect_prop() {
-    local got
-    got="$(LC_ALL=C.UTF-8 timeout 5 xprop -id "$WIN" "$1")"
-    [[ "$got" == *"$2"* ]] || fail "$1 is \"$got\", wanted \"$2\" in it"
 }
 
 # The one-line failure with no display to open.
@@ -123,8 +62,8 @@ title)
     use_shared_server
     start_probe
     [ "$(timeout 5 xdotool getwindowname "$WIN")" = "$TITLE" ] || fail "wrong title"
-    { kill -KILL "$PROBE_PID"; wait "$PROBE_PID"; } 2>/dev/null
-    PROBE_PID=""
+    { kill -KILL "$CLIENT_PID"; wait "$CLIENT_PID"; } 2>/dev/null
+    CLIENT_PID=""
     # A Latin-1 title reaches the window manager as UTF-8.
     start_probe "$(printf 'Caf\xe9 au lait')"
     expect_prop _NET_WM_NAME '_NET_WM_NAME(UTF8_STRING) = "Café au lait"'
@@ -136,7 +75,7 @@ properties)
     expect_prop _NET_WM_NAME "_NET_WM_NAME(UTF8_STRING) = \"$TITLE\""
     expect_prop WM_CLASS 'WM_CLASS(STRING) = "vorn", "Vorn"'
     expect_prop WM_PROTOCOLS "WM_DELETE_WINDOW"
-    expect_prop _NET_WM_PID "_NET_WM_PID(CARDINAL) = $PROBE_PID"
+    expect_prop _NET_WM_PID "_NET_WM_PID(CARDINAL) = $CLIENT_PID"
     expect_prop WM_NORMAL_HINTS "program specified location: 500, 50"
     expect_prop WM_HINTS "Client accepts input or input focus: True"
     sizes="$("$XSEND" icon-sizes "$WIN")" || fail "_NET_WM_ICON is not a list of icons"
@@ -152,7 +91,7 @@ dialog)
     start_probe
     timeout 5 xdotool key d
     wait_line dialog
-    DIALOG="$(timeout 10 xdotool search --all --sync --pid "$PROBE_PID" --name '^Probe Dialog$' | head -1)"
+    DIALOG="$(timeout 10 xdotool search --all --sync --pid "$CLIENT_PID" --name '^Probe Dialog$' | head -1)"
     [ -n "$DIALOG" ] || fail "no dialog window"
     MAIN="$WIN" WIN="$DIALOG"
     expect_prop WM_TRANSIENT_FOR "$(printf 'window id # 0x%x' "$MAIN")"
@@ -182,10 +121,10 @@ menu)
     start_probe
     timeout 5 xdotool key alt+m
     for _ in $(seq 200); do
-        [ "$(xdotool search --all --onlyvisible --pid "$PROBE_PID" --class Vorn 2>/dev/null | wc -l)" -ge 2 ] && break
+        [ "$(xdotool search --all --onlyvisible --pid "$CLIENT_PID" --class Vorn 2>/dev/null | wc -l)" -ge 2 ] && break
         sleep 0.05
     done
-    [ "$(xdotool search --all --onlyvisible --pid "$PROBE_PID" --class Vorn | wc -l)" -ge 2 ] || fail "no pop-up menu"
+    [ "$(xdotool search --all --onlyvisible --pid "$CLIENT_PID" --class Vorn | wc -l)" -ge 2 ] || fail "no pop-up menu"
     timeout 5 xdotool key s
     wait_line "command 104"
     wait_line rendering
@@ -202,7 +141,7 @@ menu_mouse)
     timeout 5 xdotool mousemove --window "$WIN" 200 10 click 1
     POPUP=""
     for _ in $(seq 200); do
-        POPUP="$(xdotool search --all --onlyvisible --pid "$PROBE_PID" --class '^Vorn$' 2>/dev/null | grep -vx "$WIN" | head -1)"
+        POPUP="$(xdotool search --all --onlyvisible --pid "$CLIENT_PID" --class '^Vorn$' 2>/dev/null | grep -vx "$WIN" | head -1)"
         [ -n "$POPUP" ] && break
         sleep 0.05
     done
