@@ -91,9 +91,9 @@ double TimeKernel(const View& v, std::vector<uint8_t>& frame)
 
 } // namespace
 
-// Slot for the whole program on the headless host: a build that links the
-// program defines this to render view v through it and return the seconds
-// taken, or a negative number when it cannot. Until then it is not measured.
+// Slot for the whole program on the headless host (bench_program.cpp): it
+// renders the view through the program and returns the seconds taken, -1
+// when it cannot, or -2 when the picture differs from the engine's rows.
 extern "C" __attribute__((weak)) double BenchWholeProgramSeconds(const MANDELVIEW* view, int xMax, int yMax,
                                                                  uint16_t limit)
 {
@@ -104,154 +104,169 @@ extern "C" __attribute__((weak)) double BenchWholeProgramSeconds(const MANDELVIE
 int main(int argc, char** argv)
 {
     double budget = 2.0; /* seconds of reference loop per view */
-    for (int i = 1; i < argc; i++)
+    bool programOnly = false; /* --program: only the whole program against the engine */
+    for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--quick"))
             budget = 0.3;
+        if (!std::strcmp(argv[i], "--program"))
+            programOnly = true;
+    }
     int cores = PoolProcessors();
     bool allExact = true;
 
-    std::printf("engine path %s, %d cores (%d pool workers and the renderer's thread)\n", EnginePathName(ENGINE_BEST),
-                cores, PoolSize());
-    std::printf("rates in pixel-iterations per second (G = 1e9), ratios to the scalar loop (-O2, one core)\n\n");
-    std::printf("%-28s %8s %8s %8s %8s %8s %8s %9s %8s %9s\n", "view", "scalar", "one core", "all", "one core",
-                "all", "src 1w", "all/", "scalar", "results");
-    std::printf("%-28s %8s %8s %8s %8s %8s %8s %9s %8s %9s\n", "", "G/s", "G/s", "G/s", "x", "x", "x",
-                "cores*one", "rows", "");
-    for (const View& v : kViews) {
-        std::vector<double> work(v.yMax);
-        double total = 0;
-        for (int y = 0; y < v.yMax; y++)
-            total += work[y] = IterationsOfRow(v, y);
+    if (!programOnly) {
+        std::printf("engine path %s, %d cores (%d pool workers and the renderer's thread)\n", EnginePathName(ENGINE_BEST),
+                    cores, PoolSize());
+        std::printf("rates in pixel-iterations per second (G = 1e9), ratios to the scalar loop (-O2, one core)\n\n");
+        std::printf("%-28s %8s %8s %8s %8s %8s %8s %9s %8s %9s\n", "view", "scalar", "one core", "all", "one core",
+                    "all", "src 1w", "all/", "scalar", "results");
+        std::printf("%-28s %8s %8s %8s %8s %8s %8s %9s %8s %9s\n", "", "G/s", "G/s", "G/s", "x", "x", "x",
+                    "cores*one", "rows", "");
+        for (const View& v : kViews) {
+            std::vector<double> work(v.yMax);
+            double total = 0;
+            for (int y = 0; y < v.yMax; y++)
+                total += work[y] = IterationsOfRow(v, y);
 
-        /* The reference loop on every k-th row, k as small as the budget
-         * allows. The measurements take turns, three rounds, and each keeps
-         * its best round, so a busy moment of the machine hurts none of
-         * them more than the others. */
-        std::vector<uint8_t> one, all, kern, row(v.xMax);
-        double tKern = TimeKernel(v, kern);
-        /* The loop does some 0.3e9 iterations a second on this kind of machine. */
-        double guess = total / 0.25e9;
-        int step = 1;
-        while (guess / step > budget / 3 && step < v.yMax)
-            step++;
-        double tScalar = 1e30, tOne = 1e30, tAll = 1e30, sampled = 0;
-        bool exact = true;
-        int nRows = 0;
-        for (int round = 0; round < 3; round++) {
-            sampled = 0;
-            nRows = 0;
-            auto t0 = Clock::now();
-            for (int y = step / 2; y < v.yMax; y += step, nRows++) {
-                MandelRow((int16_t)y, &v.view, (int16_t)v.xMax, (int16_t)v.yMax, v.limit, row.data());
-                sampled += work[y];
-                if (std::memcmp(row.data(), &kern[(size_t)y * v.xMax], v.xMax))
-                    exact = false;
-            }
-            double t = Seconds(t0, Clock::now());
-            tScalar = t < tScalar ? t : tScalar;
-            t = TimeKernel(v, kern);
-            tKern = t < tKern ? t : tKern;
-            t = TimeSource(v, 1, one, 1);
-            tOne = t < tOne ? t : tOne;
-            t = TimeSource(v, 0, all, 2);
-            tAll = t < tAll ? t : tAll;
-        }
-        exact = exact && kern == one && one == all;
-        allExact = allExact && exact;
-
-        double rs = sampled / tScalar, rk = total / tKern, r1 = total / tOne, ra = total / tAll;
-        char rows[32];
-        std::snprintf(rows, sizeof rows, "%d/%d", nRows, v.yMax);
-        std::printf("%-28s %8.3f %8.2f %8.2f %8.1f %8.1f %8.1f %9.2f %8s %9s\n", v.name, rs / 1e9, rk / 1e9, ra / 1e9,
-                    rk / rs, ra / rs, r1 / rs, ra / rk / cores, rows, exact ? "bit-exact" : "DIFFERS");
-    }
-
-    std::printf("one core: the engine on the calling thread; all: the row source on every core, rows asked\n"
-                "bottom-up as the renderer does; src 1w: the row source with one pool worker besides the\n"
-                "caller's thread; scalar rows: rows of the view timed with the loop (evenly spaced)\n");
-
-    /* The longest row at the highest limit, 1016 wide, on every worker: the
-     * longest a Stop or a menu can wait for the row in progress. */
-    {
-        View v = kViews[1];
-        double worst = 0;
-        int worstRow = 0;
-        const View cand[] = {kViews[1], {"default 1016x700 L65535", kDefault, 1016, 700, 65535}};
-        View pick = cand[0];
-        std::vector<uint8_t> probe(1016);
-        /* The slowest row for the fast engine, which is not always the one
-         * with the most iterations of the loop. */
-        for (const View& c : cand)
-            for (int y = 0; y < c.yMax; y += 5) {
+            /* The reference loop on every k-th row, k as small as the budget
+             * allows. The measurements take turns, three rounds, and each keeps
+             * its best round, so a busy moment of the machine hurts none of
+             * them more than the others. */
+            std::vector<uint8_t> one, all, kern, row(v.xMax);
+            double tKern = TimeKernel(v, kern);
+            /* The loop does some 0.3e9 iterations a second on this kind of machine. */
+            double guess = total / 0.25e9;
+            int step = 1;
+            while (guess / step > budget / 3 && step < v.yMax)
+                step++;
+            double tScalar = 1e30, tOne = 1e30, tAll = 1e30, sampled = 0;
+            bool exact = true;
+            int nRows = 0;
+            for (int round = 0; round < 3; round++) {
+                sampled = 0;
+                nRows = 0;
                 auto t0 = Clock::now();
-                MandelSpanFast(&c.view, (int16_t)c.xMax, (int16_t)c.yMax, c.limit, (int16_t)y, 0, c.xMax,
-                               probe.data());
-                double w = Seconds(t0, Clock::now());
-                if (w > worst) {
-                    worst = w;
-                    worstRow = y;
-                    pick = c;
+                for (int y = step / 2; y < v.yMax; y += step, nRows++) {
+                    MandelRow((int16_t)y, &v.view, (int16_t)v.xMax, (int16_t)v.yMax, v.limit, row.data());
+                    sampled += work[y];
+                    if (std::memcmp(row.data(), &kern[(size_t)y * v.xMax], v.xMax))
+                        exact = false;
                 }
+                double t = Seconds(t0, Clock::now());
+                tScalar = t < tScalar ? t : tScalar;
+                t = TimeKernel(v, kern);
+                tKern = t < tKern ? t : tKern;
+                t = TimeSource(v, 1, one, 1);
+                tOne = t < tOne ? t : tOne;
+                t = TimeSource(v, 0, all, 2);
+                tAll = t < tAll ? t : tAll;
             }
-        v = pick;
-        std::vector<uint8_t> row(v.xMax), want(v.xMax);
-        double best = 1e30;
-        for (int r = 0; r < 5; r++) {
-            auto t0 = Clock::now();
-            ROWSOURCE* src = RowSourceBegin(&v.view, (int16_t)v.xMax, (int16_t)v.yMax, v.limit, 0, 1);
-            RowSourceGet(src, (int16_t)worstRow, v.limit, row.data());
-            double t = Seconds(t0, Clock::now());
-            RowSourceEnd(src);
-            best = t < best ? t : best;
+            exact = exact && kern == one && one == all;
+            allExact = allExact && exact;
+
+            double rs = sampled / tScalar, rk = total / tKern, r1 = total / tOne, ra = total / tAll;
+            char rows[32];
+            std::snprintf(rows, sizeof rows, "%d/%d", nRows, v.yMax);
+            std::printf("%-28s %8.3f %8.2f %8.2f %8.1f %8.1f %8.1f %9.2f %8s %9s\n", v.name, rs / 1e9, rk / 1e9, ra / 1e9,
+                        rk / rs, ra / rs, r1 / rs, ra / rk / cores, rows, exact ? "bit-exact" : "DIFFERS");
         }
-        auto t0 = Clock::now();
-        MandelRow((int16_t)worstRow, &v.view, (int16_t)v.xMax, (int16_t)v.yMax, v.limit, want.data());
-        double tScalar = Seconds(t0, Clock::now());
-        bool exact = row == want;
-        allExact = allExact && exact;
-        std::printf("\nlongest row at L65535, width 1016: %s row %d (%.0f pixel-iterations, %.2f ms on one core)\n",
-                    v.name, worstRow, IterationsOfRow(v, worstRow), worst * 1e3);
-        std::printf("  all cores %.2f ms (scalar loop %.1f ms, %.1fx), %s\n", best * 1e3, tScalar * 1e3,
-                    tScalar / best, exact ? "bit-exact" : "DIFFERS");
+
+        std::printf("one core: the engine on the calling thread; all: the row source on every core, rows asked\n"
+                    "bottom-up as the renderer does; src 1w: the row source with one pool worker besides the\n"
+                    "caller's thread; scalar rows: rows of the view timed with the loop (evenly spaced)\n");
+
+        /* The longest row at the highest limit, 1016 wide, on every worker: the
+         * longest a Stop or a menu can wait for the row in progress. */
+        {
+            View v = kViews[1];
+            double worst = 0;
+            int worstRow = 0;
+            const View cand[] = {kViews[1], {"default 1016x700 L65535", kDefault, 1016, 700, 65535}};
+            View pick = cand[0];
+            std::vector<uint8_t> probe(1016);
+            /* The slowest row for the fast engine, which is not always the one
+             * with the most iterations of the loop. */
+            for (const View& c : cand)
+                for (int y = 0; y < c.yMax; y += 5) {
+                    auto t0 = Clock::now();
+                    MandelSpanFast(&c.view, (int16_t)c.xMax, (int16_t)c.yMax, c.limit, (int16_t)y, 0, c.xMax,
+                                   probe.data());
+                    double w = Seconds(t0, Clock::now());
+                    if (w > worst) {
+                        worst = w;
+                        worstRow = y;
+                        pick = c;
+                    }
+                }
+            v = pick;
+            std::vector<uint8_t> row(v.xMax), want(v.xMax);
+            double best = 1e30;
+            for (int r = 0; r < 5; r++) {
+                auto t0 = Clock::now();
+                ROWSOURCE* src = RowSourceBegin(&v.view, (int16_t)v.xMax, (int16_t)v.yMax, v.limit, 0, 1);
+                RowSourceGet(src, (int16_t)worstRow, v.limit, row.data());
+                double t = Seconds(t0, Clock::now());
+                RowSourceEnd(src);
+                best = t < best ? t : best;
+            }
+            auto t0 = Clock::now();
+            MandelRow((int16_t)worstRow, &v.view, (int16_t)v.xMax, (int16_t)v.yMax, v.limit, want.data());
+            double tScalar = Seconds(t0, Clock::now());
+            bool exact = row == want;
+            allExact = allExact && exact;
+            std::printf("\nlongest row at L65535, width 1016: %s row %d (%.0f pixel-iterations, %.2f ms on one core)\n",
+                        v.name, worstRow, IterationsOfRow(v, worstRow), worst * 1e3);
+            std::printf("  all cores %.2f ms (scalar loop %.1f ms, %.1fx), %s\n", best * 1e3, tScalar * 1e3,
+                        tScalar / best, exact ? "bit-exact" : "DIFFERS");
+        }
+
+        {
+            /* What this machine gives: the same independent kernel work on one
+             * thread and on every core at once, without the pool. */
+            auto run = [](int threads) {
+                std::vector<std::thread> th;
+                auto t0 = Clock::now();
+                for (int i = 0; i < threads; i++)
+                    th.emplace_back([] {
+                        std::vector<uint16_t> del(1016);
+                        for (int r = 0; r < 200; r++)
+                            MandelSpanDel(ENGINE_BEST, -2.0, 2.8 / 1016, 0.3, 0, 1016, 256, del.data());
+                    });
+                for (auto& t : th)
+                    t.join();
+                return Seconds(t0, Clock::now());
+            };
+            double t1 = 1e30, tn = 1e30;
+            for (int r = 0; r < 3; r++) {
+                double a = run(1), b = run(cores);
+                t1 = a < t1 ? a : t1;
+                tn = b < tn ? b : tn;
+            }
+            std::printf("\nmachine ceiling: %d threads of independent kernel work give %.1fx one thread (%.2f per core)\n",
+                        cores, cores * t1 / tn, t1 / tn);
+        }
     }
 
-    {
-        /* What this machine gives: the same independent kernel work on one
-         * thread and on every core at once, without the pool. */
-        auto run = [](int threads) {
-            std::vector<std::thread> th;
-            auto t0 = Clock::now();
-            for (int i = 0; i < threads; i++)
-                th.emplace_back([] {
-                    std::vector<uint16_t> del(1016);
-                    for (int r = 0; r < 200; r++)
-                        MandelSpanDel(ENGINE_BEST, -2.0, 2.8 / 1016, 0.3, 0, 1016, 256, del.data());
-                });
-            for (auto& t : th)
-                t.join();
-            return Seconds(t0, Clock::now());
-        };
-        double t1 = 1e30, tn = 1e30;
-        for (int r = 0; r < 3; r++) {
-            double a = run(1), b = run(cores);
-            t1 = a < t1 ? a : t1;
-            tn = b < tn ? b : tn;
-        }
-        std::printf("\nmachine ceiling: %d threads of independent kernel work give %.1fx one thread (%.2f per core)\n",
-                    cores, cores * t1 / tn, t1 / tn);
-    }
-
-    {
-        const View& v = kViews[0];
-        double whole = BenchWholeProgramSeconds(&v.view, v.xMax, v.yMax, v.limit);
+    /* The whole program on the headless host against the row source alone,
+     * each its best of several renders of the same view. */
+    std::printf("\nwhole program (headless) against the engine alone, best of 5 renders each:\n");
+    for (const View& v : kViews) {
         std::vector<uint8_t> all;
         double alone = TimeSource(v, 0, all, 3);
-        if (whole < 0)
-            std::printf("\nwhole program (headless) / engine alone, view A: not measured (BenchWholeProgramSeconds "
-                        "is not linked in)\n");
-        else
-            std::printf("\nwhole program (headless) / engine alone, view A: %.3f s / %.3f s = %.2f\n", whole, alone,
-                        whole / alone);
+        double whole = BenchWholeProgramSeconds(&v.view, v.xMax, v.yMax, v.limit);
+        double again = TimeSource(v, 0, all, 2);
+        alone = again < alone ? again : alone;
+        if (whole == -1.0) {
+            std::printf("  %-28s not measured (the program is not linked in, or did not render)\n", v.name);
+            continue;
+        }
+        if (whole < 0) {
+            std::printf("  %-28s the picture DIFFERS from the engine's rows\n", v.name);
+            allExact = false;
+            continue;
+        }
+        std::printf("  %-28s program %8.2f ms, engine %8.2f ms, ratio %.3f, bit-exact\n", v.name, whole * 1e3,
+                    alone * 1e3, whole / alone);
     }
     std::printf("\nresults %s\n", allExact ? "bit-exact everywhere" : "DIFFER from the reference loop");
     return allExact ? 0 : 1;

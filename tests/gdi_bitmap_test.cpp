@@ -112,6 +112,13 @@ TEST_F(BitmapTest, ColoursMatchThePaletteAsMadeNotAsAnimated) {
     SetDIBitsToDevice(dc.hdc, 0, 0, 256, 1, 0, 0, 0, 1, d.rows.data(), d.info(), DIB_RGB_COLORS);
     EXPECT_EQ(dc.pixels(), first);
     EXPECT_EQ(dc.shown(3, 0), pal_colours[20]);
+
+    // A table that changes between two transfers through the same palette
+    // (a new colour scheme) is matched afresh.
+    d.color(7) = RGBQUAD{pal_colours[9].b, pal_colours[9].g, pal_colours[9].r, 1};
+    SetDIBitsToDevice(dc.hdc, 0, 0, 256, 1, 0, 0, 0, 1, d.rows.data(), d.info(), DIB_RGB_COLORS);
+    EXPECT_EQ(dc.at(7, 0), slot_pixel(9));
+    EXPECT_EQ(dc.at(8, 0), slot_pixel(8));
     SelectPalette(dc.hdc, HPALETTE(GetStockObject(DEFAULT_PALETTE)), FALSE);
     DeleteObject(pal);
 }

@@ -28,7 +28,7 @@ struct HandleBits {
 template <class T>
 class HandleTable {
 public:
-    explicit HandleTable(HandleTag tag) : tag_(tag) {}
+    explicit constexpr HandleTable(HandleTag tag) : tag_(tag) {}
 
     // Stores an object and returns its handle value, or 0 when the table is full.
     uint32_t add(T value) {
@@ -40,11 +40,13 @@ public:
             if (slots_.size() >= HandleBits::kSlotMask) return 0;
             slot = static_cast<uint32_t>(slots_.size());
             slots_.emplace_back();
+            slot_count_ = static_cast<uint32_t>(slots_.size());
         }
         Slot& s = slots_[slot];
         s.value.emplace(std::move(value));
         ++live_;
-        return HandleBits::pack(tag_, slot, s.generation);
+        s.handle = HandleBits::pack(tag_, slot, s.generation);
+        return s.handle;
     }
 
     // The object a handle names, or null for 0, a freed handle, a handle of
@@ -60,6 +62,7 @@ public:
         Slot* s = find(handle);
         if (!s) return false;
         s->value.reset();
+        s->handle = 0;
         s->generation = (s->generation + 1) & HandleBits::kGenMask;
         free_.push_back(static_cast<uint32_t>(s - slots_.data()));
         --live_;
@@ -76,25 +79,26 @@ public:
     }
 
 private:
+    // A live slot holds the handle it was issued under, which carries the
+    // table's tag and the slot's generation; a free slot holds 0. One
+    // compare therefore refuses 0, stale handles and those of other tables.
     struct Slot {
+        uint32_t handle = 0;
         uint32_t generation = 0;
         std::optional<T> value;
     };
 
     Slot* find(uint32_t handle) {
-        uint32_t low = handle & HandleBits::kSlotMask;
-        if (low == 0) return nullptr;
-        if ((handle >> (HandleBits::kSlotBits + HandleBits::kGenBits)) != static_cast<uint32_t>(tag_)) return nullptr;
-        uint32_t slot = low - 1;
-        if (slot >= slots_.size()) return nullptr;
+        uint32_t slot = (handle & HandleBits::kSlotMask) - 1;  // 0 wraps round and is refused
+        if (slot >= slot_count_) return nullptr;
         Slot& s = slots_[slot];
-        if (!s.value || s.generation != ((handle >> HandleBits::kSlotBits) & HandleBits::kGenMask)) return nullptr;
-        return &s;
+        return s.handle == handle ? &s : nullptr;
     }
 
     HandleTag tag_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
+    uint32_t slot_count_ = 0;
     size_t live_ = 0;
 };
 

@@ -27,28 +27,42 @@ using Lut = std::array<Pixel, 256>;
 
 uint32_t key(Rgb c) { return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b; }
 
+// The entry of the palette's colours as made that each colour of a DIB
+// table matches: the first exact match, else the nearest.
+const std::vector<uint16_t>& matched_entries(PaletteObject& pal, const RGBQUAD* table, int colors) {
+    if (pal.matched_table.size() == size_t(colors) &&
+        std::equal(table, table + colors, pal.matched_table.begin(), [](const RGBQUAD& a, const RGBQUAD& b) {
+            return a.rgbRed == b.rgbRed && a.rgbGreen == b.rgbGreen && a.rgbBlue == b.rgbBlue;
+        }))
+        return pal.matched_entries;
+    std::unordered_map<uint32_t, size_t> exact;
+    for (size_t e = 0; e < pal.made.size(); ++e) exact.try_emplace(key(entry_rgb(pal.made[e])), e);
+    pal.matched_table.assign(table, table + colors);
+    pal.matched_entries.resize(size_t(colors));
+    for (int i = 0; i < colors; ++i) {
+        Rgb c{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue};
+        auto hit = exact.find(key(c));
+        pal.matched_entries[size_t(i)] = uint16_t(hit != exact.end() ? hit->second : match_entry(pal.made, c));
+    }
+    return pal.matched_entries;
+}
+
 // What each table index draws as in this DC.
 Lut table_pixels(const DeviceContext& dc, const DibLayout& dib, UINT color_use) {
     Lut lut;
     lut.fill(direct_pixel(Rgb{}));
-    const PaletteObject* pal = find_gdi<PaletteObject>(dc.palette);
+    PaletteObject* pal = find_gdi<PaletteObject>(dc.palette);
     if (color_use == DIB_PAL_COLORS) {
         const WORD* idx = static_cast<const WORD*>(dib.table);
         for (int i = 0; i < dib.colors; ++i) lut[size_t(i)] = pal ? palette_entry_pixel(*pal, idx[i]) : lut[0];
     } else {
         const RGBQUAD* q = static_cast<const RGBQUAD*>(dib.table);
-        bool through_palette = display().palettized() && pal && !pal->stock;
-        std::unordered_map<uint32_t, size_t> exact;
-        if (through_palette)
-            for (size_t e = 0; e < pal->made.size(); ++e) exact.try_emplace(key(entry_rgb(pal->made[e])), e);
-        for (int i = 0; i < dib.colors; ++i) {
-            Rgb c{q[i].rgbRed, q[i].rgbGreen, q[i].rgbBlue};
-            if (!through_palette) {
-                lut[size_t(i)] = direct_pixel(c);
-                continue;
-            }
-            auto hit = exact.find(key(c));
-            lut[size_t(i)] = palette_entry_pixel(*pal, hit != exact.end() ? hit->second : match_entry(pal->made, c));
+        if (display().palettized() && pal && !pal->stock) {
+            const std::vector<uint16_t>& entries = matched_entries(*pal, q, dib.colors);
+            for (int i = 0; i < dib.colors; ++i) lut[size_t(i)] = palette_entry_pixel(*pal, entries[size_t(i)]);
+        } else {
+            for (int i = 0; i < dib.colors; ++i)
+                lut[size_t(i)] = direct_pixel(Rgb{q[i].rgbRed, q[i].rgbGreen, q[i].rgbBlue});
         }
     }
     for (int i = dib.colors; i < 256; ++i) lut[size_t(i)] = lut[0];

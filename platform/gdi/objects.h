@@ -66,6 +66,12 @@ struct PaletteObject : GdiObject {
     std::vector<PALETTEENTRY> current;  // the colours as animated
     std::vector<Pixel> mapping;         // what each entry draws as, once realized
     bool realized = false;
+    // The entries that the colours of the last DIB table drawn through this
+    // palette matched. `made` never changes, so the match holds for as long
+    // as the table is the same; a render draws one row at a time with one
+    // table and matches it once.
+    std::vector<RGBQUAD> matched_table;
+    std::vector<uint16_t> matched_entries;
 };
 
 HandleTable<std::unique_ptr<GdiObject>>& gdi_objects();

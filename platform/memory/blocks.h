@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/core/faults.h"
 #include "platform/core/handles.h"
+#include "platform/core/types.h"
 
 namespace platform {
 
@@ -23,9 +25,36 @@ struct MemoryBlock {
     bool local = false;
 };
 
-HandleTable<MemoryBlock>& memory_blocks();
+// The table is constant-initialized, so it exists before any other static
+// object can make a block and outlives every one that frees a block.
+extern HandleTable<MemoryBlock> g_memory_blocks;
+
+inline HandleTable<MemoryBlock>& memory_blocks() { return g_memory_blocks; }
 
 // The block a handle names, or null.
-MemoryBlock* find_block(HANDLE mem);
+inline MemoryBlock* find_block(HANDLE mem) { return g_memory_blocks.get(from_handle(mem)); }
+
+// The block of the given kind (local or global) a handle names, or null: a
+// global call on a local handle, or the reverse, finds nothing.
+inline MemoryBlock* find_block_of_kind(HANDLE mem, bool local) {
+    MemoryBlock* b = find_block(mem);
+    return b && b->local == local ? b : nullptr;
+}
+
+// Locking and unlocking are defined here, inline, because a render locks
+// and unlocks its picture for every pixel: they cost a table lookup and a
+// count, and never a call into the system.
+inline void* lock_block(HANDLE mem, bool local, Fault fault) {
+    MemoryBlock* b = find_block_of_kind(mem, local);
+    if (!b || ShouldFail(fault)) return nullptr;
+    ++b->locks;
+    return b->bytes.get();
+}
+
+inline BOOL unlock_block(HANDLE mem, bool local) {
+    MemoryBlock* b = find_block_of_kind(mem, local);
+    if (!b || b->locks == 0) return FALSE;
+    return --b->locks != 0;
+}
 
 }  // namespace platform

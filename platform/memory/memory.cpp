@@ -7,12 +7,7 @@
 
 namespace platform {
 
-HandleTable<MemoryBlock>& memory_blocks() {
-    static HandleTable<MemoryBlock> table(HandleTag::Memory);
-    return table;
-}
-
-MemoryBlock* find_block(HANDLE mem) { return memory_blocks().get(from_handle(mem)); }
+constinit HandleTable<MemoryBlock> g_memory_blocks(HandleTag::Memory);
 
 namespace {
 
@@ -29,26 +24,8 @@ HANDLE allocate(uint32_t bytes, bool local) {
     return to_handle<HANDLE>(memory_blocks().add(std::move(block)));
 }
 
-MemoryBlock* find_kind(HANDLE mem, bool local) {
-    MemoryBlock* b = find_block(mem);
-    return b && b->local == local ? b : nullptr;
-}
-
-void* lock(HANDLE mem, bool local, Fault fault) {
-    MemoryBlock* b = find_kind(mem, local);
-    if (!b || ShouldFail(fault)) return nullptr;
-    ++b->locks;
-    return b->bytes.get();
-}
-
-BOOL unlock(HANDLE mem, bool local) {
-    MemoryBlock* b = find_kind(mem, local);
-    if (!b || b->locks == 0) return FALSE;
-    return --b->locks != 0;
-}
-
 HANDLE release(HANDLE mem, bool local) {
-    if (!find_kind(mem, local)) return mem;
+    if (!find_block_of_kind(mem, local)) return mem;
     memory_blocks().remove(from_handle(mem));
     return nullptr;
 }
@@ -63,15 +40,6 @@ HGLOBAL GlobalAlloc(UINT, DWORD bytes) {
     return allocate(bytes, false);
 }
 
-void* GlobalLock(HGLOBAL mem) { return lock(mem, false, Fault::GlobalLock); }
-
-BOOL GlobalUnlock(HGLOBAL mem) { return unlock(mem, false); }
-
-DWORD GlobalSize(HGLOBAL mem) {
-    MemoryBlock* b = find_kind(mem, false);
-    return b ? b->size : 0;
-}
-
 HGLOBAL GlobalFree(HGLOBAL mem) { return release(mem, false); }
 
 HLOCAL LocalAlloc(UINT, UINT bytes) {
@@ -79,8 +47,8 @@ HLOCAL LocalAlloc(UINT, UINT bytes) {
     return allocate(bytes, true);
 }
 
-void* LocalLock(HLOCAL mem) { return lock(mem, true, Fault::LocalLock); }
+void* LocalLock(HLOCAL mem) { return lock_block(mem, true, Fault::LocalLock); }
 
-BOOL LocalUnlock(HLOCAL mem) { return unlock(mem, true); }
+BOOL LocalUnlock(HLOCAL mem) { return unlock_block(mem, true); }
 
 HLOCAL LocalFree(HLOCAL mem) { return release(mem, true); }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/core/types.h"
+#include "platform/memory/blocks.h"
 
 #define GMEM_FIXED 0x0000
 #define GMEM_MOVEABLE 0x0002
@@ -20,9 +21,12 @@
 #define LHND (LMEM_MOVEABLE | LMEM_ZEROINIT)
 
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
-void* GlobalLock(HGLOBAL mem);
-BOOL GlobalUnlock(HGLOBAL mem);
-DWORD GlobalSize(HGLOBAL mem);
+inline void* GlobalLock(HGLOBAL mem) { return platform::lock_block(mem, false, platform::Fault::GlobalLock); }
+inline BOOL GlobalUnlock(HGLOBAL mem) { return platform::unlock_block(mem, false); }
+inline DWORD GlobalSize(HGLOBAL mem) {
+    platform::MemoryBlock* b = platform::find_block_of_kind(mem, false);
+    return b ? b->size : 0;
+}
 HGLOBAL GlobalFree(HGLOBAL mem);
 
 HLOCAL LocalAlloc(UINT flags, UINT bytes);

@@ -96,7 +96,11 @@ std::map<std::string, uint32_t>& loaded() {
 }
 
 std::string cache_key(LPCSTR name) {
-    if (IS_INTRESOURCE(name)) return "#" + std::to_string(uintptr_t(name));
+    if (IS_INTRESOURCE(name)) {
+        std::string key = "#";
+        key += std::to_string(uintptr_t(name));
+        return key;
+    }
     std::string key(name);
     for (char& c : key)
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
