@@ -59,7 +59,11 @@ Lut table_pixels(const DeviceContext& dc, const DibLayout& dib, UINT color_use) 
         const RGBQUAD* q = static_cast<const RGBQUAD*>(dib.table);
         if (display().palettized() && pal && !pal->stock) {
             const std::vector<uint16_t>& entries = matched_entries(*pal, q, dib.colors);
-            for (int i = 0; i < dib.colors; ++i) lut[size_t(i)] = palette_entry_pixel(*pal, entries[size_t(i)]);
+            if (pal->realized && !pal->made.empty() && pal->mapping.size() == pal->made.size()) {
+                for (int i = 0; i < dib.colors; ++i) lut[size_t(i)] = pal->mapping[entries[size_t(i)]];
+            } else {
+                for (int i = 0; i < dib.colors; ++i) lut[size_t(i)] = palette_entry_pixel(*pal, entries[size_t(i)]);
+            }
         } else {
             for (int i = 0; i < dib.colors; ++i)
                 lut[size_t(i)] = direct_pixel(Rgb{q[i].rgbRed, q[i].rgbGreen, q[i].rgbBlue});
@@ -125,8 +129,13 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, int width, int height, int src_x, i
         int sy = int(y + (long(src_y) + height - 1 - r)) + dc->origin_y;
         if (sy < dc->clip.top || sy >= dc->clip.bottom || c0 >= c1) continue;
         const uint8_t* row = static_cast<const uint8_t*>(bits) + size_t(r - long(start_scan)) * dib.stride;
-        Pixel* out = s.row(sy);
-        for (int c = c0; c < c1; ++c) out[c + dx] = row_pixel(row, c, dib, lut);
+        Pixel* out = s.row(sy) + dx;
+        if (dib.bit_count == 8) {
+            // A picture's rows, drawn once each during a render.
+            for (int c = c0; c < c1; ++c) out[c] = lut[row[c]];
+        } else {
+            for (int c = c0; c < c1; ++c) out[c] = row_pixel(row, c, dib, lut);
+        }
         s.mark_dirty(Rect{c0 + dx, sy, c1 + dx, sy + 1});
     }
     return int(end_row - first_row);
