@@ -168,3 +168,43 @@ TEST_F(Overlap, AWindowWithNoPictureAreaRendersNothingAndKeepsTheView) {
 }
 
 }  // namespace
+
+// The last row's message is handed on after the render has set Do to 0, and
+// the render still holds its DC and palette until it returns. A dialog
+// opened by that message runs a loop of its own, which hands a waiting Start
+// to the main window: that Start must not render on top of the first.
+TEST_F(Overlap, AStartHandedOnByTheLastRowsDialogWaitsForTheRenderToEnd) {
+    int starts = 0;
+    HDC outer = nullptr;
+    platform::message_observer() = [&](HWND, UINT msg, WPARAM wParam, LPARAM, bool after) {
+        if (msg != WM_COMMAND || wParam != IDM_START || after) return;
+        if (++starts == 1) {
+            // Taken by the render's only row, and by the dialog's loop.
+            PostMessage(Main(), WM_COMMAND, IDM_OPTIONS, 0);
+            PostMessage(Main(), WM_COMMAND, IDM_START, 0);
+        }
+    };
+    Then([&] { host_->resize(Main(), 400, 54 + STATUS_HEIGHT + 1); });  // a picture one row high
+    Then([&] {
+        ASSERT_EQ(yWinSize, 1);
+        PostMessage(Main(), WM_COMMAND, IDM_START, 0);
+    });
+    Then([&] {
+        // The Options dialog is up, inside the finished render.
+        ASSERT_NE(GetActiveWindow(), Main());
+        EXPECT_EQ(starts, 2) << "the dialog's loop handed the second Start on";
+        EXPECT_EQ(Do, 0) << "the second Start rendered nothing";
+        outer = hdcRender;
+        EXPECT_NE(outer, nullptr);
+        EXPECT_NE(platform::find_dc(outer), nullptr) << "the first render's DC is still its own";
+        host_->press(VK_ESCAPE);
+    });
+    Then([&] {
+        EXPECT_EQ(hdcRender, nullptr);
+        EXPECT_EQ(hPalRender, nullptr);
+        EXPECT_EQ(platform::find_dc(outer), nullptr) << "the first render released its DC";
+        platform::message_observer() = nullptr;
+    });
+    EXPECT_EQ(Run(), 0);
+    platform::message_observer() = nullptr;
+}

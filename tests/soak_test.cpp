@@ -13,6 +13,7 @@
 #include <ctime>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/core/instance.h"
 #include "platform/host/headless/headless_host.h"
@@ -65,6 +66,11 @@ public:
             int code = WINMAIN(platform::program_instance(), nullptr, (LPSTR) "", SW_SHOWNORMAL);
             EXPECT_EQ(code, 0);
             EXPECT_EQ(hMandelbrotDIB, nullptr) << "the picture is freed at exit";
+            EXPECT_TRUE(starts_.empty()) << "every Start command returned";
+            EmptyTheClipboard();
+            EXPECT_EQ(platform::live_objects(), baseline_) << "after run " << figures_.runs;
+            starts_.clear();
+            rendering_ = false;
             if (::testing::Test::HasFailure()) break;
             platform::reset_queue();
         }
@@ -89,17 +95,26 @@ private:
 
     void Observe(HWND h, UINT m, WPARAM w, bool after) {
         if (h != main_ || !main_) return;
+        // Every Start command is stacked, rendering or not: a Start handed
+        // on from inside a render (once it has been stopped) renders nothing.
         if (m == WM_COMMAND && w == IDM_START) {
-            if (!after && Do == 0 && xWinSize > 0 && yWinSize > 0) {
-                ++depth_;
-                stopped_ = false;
-                ++figures_.renders_started;
-            } else if (after && depth_ > 0) {
-                --depth_;
-                ++(stopped_ ? figures_.renders_stopped : figures_.renders_finished);
+            if (!after) {
+                bool renders = Do == 0 && !rendering_ && xWinSize > 0 && yWinSize > 0;
+                starts_.push_back(renders);
+                if (renders) {
+                    rendering_ = true;
+                    stopped_ = false;
+                    ++figures_.renders_started;
+                }
+            } else if (!starts_.empty()) {
+                if (starts_.back()) {
+                    rendering_ = false;
+                    ++(stopped_ ? figures_.renders_stopped : figures_.renders_finished);
+                }
+                starts_.pop_back();
             }
         }
-        if (!after && depth_ > 0 && ((m == WM_COMMAND && w == IDM_STOP) || m == WM_DESTROY)) stopped_ = true;
+        if (!after && rendering_ && ((m == WM_COMMAND && w == IDM_STOP) || m == WM_DESTROY)) stopped_ = true;
         if (!after && m == WM_COMMAND && (w == IDM_OPTIONS || w == IDM_ABOUT)) ++figures_.dialogs;
     }
 
@@ -122,7 +137,9 @@ private:
             InDialog(active);
             return true;
         }
-        if (Do == 0 && MouseDown == 0 && TimerOn == 0) CheckAtRest();
+        // A stopped render is still finishing its row, and holds its DC and
+        // palette, until its Start command returns.
+        if (Do == 0 && !rendering_ && MouseDown == 0 && TimerOn == 0) CheckAtRest();
         if (figures_.actions >= budget_) {
             Menu('F', 'X');
             return true;
@@ -228,7 +245,8 @@ private:
     HWND main_ = nullptr;
     platform::LiveObjects baseline_{};
     Figures figures_;
-    int depth_ = 0;
+    std::vector<bool> starts_;  // the Start commands in progress, and whether each renders
+    bool rendering_ = false;
     bool stopped_ = false;
 };
 
