@@ -43,8 +43,11 @@ TEST_F(MemoryTest, HandlesThatNameNoBlockFailCleanly) {
     HGLOBAL reused = GlobalAlloc(GMEM_MOVEABLE, 16);  // may take the freed slot
 
     HLOCAL local = LocalAlloc(LMEM_MOVEABLE, 16);
+    // The live block's slot and generation under the tag of another table.
+    HGLOBAL other_table = reinterpret_cast<HGLOBAL>((reinterpret_cast<uintptr_t>(live) & 0x0FFFFFFF) |
+                                                    (uintptr_t(platform::HandleTag::Gdi) << 28));
     const HGLOBAL bad[] = {nullptr, freed, reinterpret_cast<HGLOBAL>(0x7fff), reinterpret_cast<HGLOBAL>(~uintptr_t{0}),
-                           local};
+                           local, other_table};
     for (HGLOBAL h : bad) {
         EXPECT_EQ(GlobalLock(h), nullptr);
         EXPECT_FALSE(GlobalUnlock(h));
