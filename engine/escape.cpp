@@ -9,7 +9,8 @@
  */
 #include "engine/escape.h"
 
-uint16_t MandelDel(double Cr, double Ci, uint16_t iMaxDel)
+/* The loop itself; it leaves the last iterate's imaginary part in *lpZi. */
+static inline uint16_t Iterate(double Cr, double Ci, uint16_t iMaxDel, double* lpZi)
 {
     double Zr = Cr, Zi = Ci;
     double ZrSq, ZiSq, dist2 = 0.0;
@@ -27,7 +28,19 @@ uint16_t MandelDel(double Cr, double Ci, uint16_t iMaxDel)
         Zr = ZrSq - ZiSq + Cr;
         dist2 = ZrSq + ZiSq;
     }
+    *lpZi = Zi;
     return Del;
+}
+
+uint16_t MandelDel(double Cr, double Ci, uint16_t iMaxDel)
+{
+    double Zi;
+    return Iterate(Cr, Ci, iMaxDel, &Zi);
+}
+
+uint16_t MandelStop(double Cr, double Ci, uint16_t iMaxDel, double* lpZi)
+{
+    return Iterate(Cr, Ci, iMaxDel, lpZi);
 }
 
 uint8_t DelToIndex(uint16_t Del, uint16_t iMaxDel)

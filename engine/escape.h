@@ -20,6 +20,10 @@ typedef struct tagMANDELVIEW {
 /* The 16-bit counter Del at the stop, for the point (Cr, Ci). */
 uint16_t MandelDel(double Cr, double Ci, uint16_t iMaxDel);
 
+/* The same counter, with the imaginary part of the iterate the loop stopped
+ * at in *lpZi: the side of the real axis on which the point escaped. */
+uint16_t MandelStop(double Cr, double Ci, uint16_t iMaxDel, double* lpZi);
+
 /* The colour index of a counter: 0 at the limit, else folded into 1..255. */
 uint8_t DelToIndex(uint16_t Del, uint16_t iMaxDel);
 

@@ -5,14 +5,8 @@
  * the program starts.
  */
 #include "platform/resources/registry.h"
+#include "resources/art_data.h"
 #include "resources/dialogs.h"
-
-extern const unsigned char art_black_sun_bmp[];
-extern const size_t art_black_sun_bmp_size;
-extern const unsigned char art_vorn_bitmap_bmp[];
-extern const size_t art_vorn_bitmap_bmp_size;
-extern const unsigned char art_vornicon_ico[];
-extern const size_t art_vornicon_ico_size;
 
 static const platform::ResourceEntry VornResources[] = {
     {platform::ResourceType::Bitmap, "BLACK_SUN", art_black_sun_bmp, art_black_sun_bmp_size},

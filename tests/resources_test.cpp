@@ -13,16 +13,10 @@
 #include "platform/resources/registry.h"
 #include "platform/testing.h"
 #include "platform/win.h"
+#include "resources/art_data.h"
 #include "resources/tools/art.h"
 
 using namespace platform;
-
-extern const unsigned char art_black_sun_bmp[];
-extern const size_t art_black_sun_bmp_size;
-extern const unsigned char art_vorn_bitmap_bmp[];
-extern const size_t art_vorn_bitmap_bmp_size;
-extern const unsigned char art_vornicon_ico[];
-extern const size_t art_vornicon_ico_size;
 
 namespace {
 

@@ -166,25 +166,13 @@ typedef struct tagARTVIEW {
     int rayLow, rayHigh;  /* the bands that carry filaments   */
 } ARTVIEW;
 
-/* The side of the real axis on which the last iterate of MandelDel's
- * loop lies; the loop is the engine's own, step for step. */
+/* The side of the real axis on which the last iterate of the engine's
+ * loop lies. */
 static BOOL EscapesAbove(double Cr, double Ci, uint16_t iMaxDel)
 {
-    double Zr = Cr, Zi = Ci, ZrSq, ZiSq, dist2 = 0.0;
-    uint16_t Del = 1;
+    double Zi;
 
-    for (;;) {
-        if (dist2 >= 4.0)
-            break;
-        Del = (uint16_t)(Del + 1);
-        if (Del >= iMaxDel)
-            break;
-        ZrSq = Zr * Zr;
-        ZiSq = Zi * Zi;
-        Zi = (2.0 * Zr) * Zi + Ci;
-        Zr = ZrSq - ZiSq + Cr;
-        dist2 = ZrSq + ZiSq;
-    }
+    MandelStop(Cr, Ci, iMaxDel, &Zi);
     return Zi >= 0.0;
 }
 
