@@ -1,10 +1,9 @@
 // The packed DIB checked, and written out as PNG (through libpng) and BMP.
 #include "platform/clipboard/encode.h"
 
-#include <png.h>
-
-#include <csetjmp>
 #include <cstring>
+
+#include "platform/display/png.h"
 
 namespace platform {
 
@@ -20,42 +19,6 @@ void put16(std::vector<uint8_t>& out, uint32_t v) {
 void put32(std::vector<uint8_t>& out, uint32_t v) {
     put16(out, v & 0xFFFF);
     put16(out, v >> 16);
-}
-
-// libpng reports errors by longjmp; this frame holds nothing that needs a
-// destructor, so jumping out of it is safe.
-struct PngSink {
-    std::vector<uint8_t>* out;
-    static void write(png_structp png, png_bytep data, png_size_t n) {
-        auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
-        sink->out->insert(sink->out->end(), data, data + n);
-    }
-    static void flush(png_structp) {}
-};
-
-bool encode_png(const DibView& dib, const png_color* palette, std::vector<uint8_t>* out) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    PngSink sink{out};
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(png, &sink, &PngSink::write, &PngSink::flush);
-    png_set_IHDR(png, info, png_uint_32(dib.width), png_uint_32(dib.height), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, palette, 256);
-    png_write_info(png, info);
-    // The DIB stores its bottom row first; a PNG starts at the top.
-    for (int32_t y = dib.height - 1; y >= 0; --y) png_write_row(png, dib.row(y));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
 }
 
 }  // namespace
@@ -85,13 +48,17 @@ std::optional<DibView> read_packed_dib(std::span<const uint8_t> bytes) {
 std::optional<std::vector<uint8_t>> dib_to_png(std::span<const uint8_t> packed) {
     std::optional<DibView> dib = read_packed_dib(packed);
     if (!dib) return std::nullopt;
-    png_color palette[256] = {};
+    Rgb palette[256] = {};
     for (uint32_t i = 0; i < dib->colour_count; ++i)
-        palette[i] = png_color{dib->colours[i].rgbRed, dib->colours[i].rgbGreen, dib->colours[i].rgbBlue};
-    std::vector<uint8_t> out;
-    out.reserve(dib->image_bytes() / 4 + 2048);
-    if (!encode_png(*dib, palette, &out)) return std::nullopt;
-    return out;
+        palette[i] = Rgb{dib->colours[i].rgbRed, dib->colours[i].rgbGreen, dib->colours[i].rgbBlue};
+    PngPicture pic;
+    pic.layout = PngPicture::Layout::Palette;
+    pic.width = dib->width;
+    pic.height = dib->height;
+    pic.palette = palette;
+    // The DIB stores its bottom row first; a PNG starts at the top.
+    pic.row = [&](int y) { return dib->row(dib->height - 1 - y); };
+    return encode_png(pic);
 }
 
 std::optional<std::vector<uint8_t>> dib_to_bmp(std::span<const uint8_t> packed) {
