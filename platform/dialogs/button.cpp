@@ -23,11 +23,9 @@ void set_pushed(HWND hwnd, bool pushed) {
 void click(HWND hwnd) { notify_parent(hwnd, BN_CLICKED); }
 
 void paint(HWND hwnd) {
-    PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hwnd, &ps);
-    RECT rc;
-    GetClientRect(hwnd, &rc);
-    Rect r{rc.left, rc.top, rc.right, rc.bottom};
+    ControlPaint p(hwnd);
+    HDC hdc = p.hdc;
+    const Rect& r = p.area;
     const ControlState& c = control_state(hwnd);
     HWND parent = GetParent(hwnd);
     bool is_default = current_default_button(parent) == hwnd;
@@ -68,7 +66,6 @@ void paint(HWND hwnd) {
         int x = area.left + (area.width() - w) / 2, y = area.top + (area.height() - h) / 2;
         dotted_frame(hdc, Rect{x - 2, y, x + w + 2, y + h}.intersect(face));
     }
-    EndPaint(hwnd, &ps);
 }
 
 void focus_changed(HWND hwnd, bool gained) {

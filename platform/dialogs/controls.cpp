@@ -56,6 +56,14 @@ void notify_parent(HWND control, WORD code) {
     SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), reinterpret_cast<LPARAM>(control));
 }
 
+ControlPaint::ControlPaint(HWND h) : hwnd(h), ps{}, hdc(BeginPaint(h, &ps)) {
+    RECT rc;
+    GetClientRect(h, &rc);
+    area = Rect{rc.left, rc.top, rc.right, rc.bottom};
+}
+
+ControlPaint::~ControlPaint() { EndPaint(hwnd, &ps); }
+
 void fill_rect(HDC hdc, const Rect& r, int sys_color) {
     Rect at;
     if (Surface* s = target(hdc, r, at)) s->fill(at, chrome::sys_color(sys_color));

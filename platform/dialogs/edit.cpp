@@ -186,11 +186,9 @@ size_t hit(HWND hwnd, int x) {
 }
 
 void paint(HWND hwnd) {
-    PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hwnd, &ps);
-    RECT rc;
-    GetClientRect(hwnd, &rc);
-    Rect r{rc.left, rc.top, rc.right, rc.bottom};
+    ControlPaint p(hwnd);
+    HDC hdc = p.hdc;
+    const Rect& r = p.area;
     const ControlState& c = control_state(hwnd);
     const std::string& t = text_of(hwnd);
     fill_rect(hdc, r, COLOR_WINDOW);
@@ -224,7 +222,6 @@ void paint(HWND hwnd) {
         int cx = kMargin + text_width(c.font, all.substr(first, at - first));
         invert_rect(hdc, Rect{cx, y, cx + 1, y + h}.intersect(Rect{0, 0, r.right, r.bottom}));
     }
-    EndPaint(hwnd, &ps);
 }
 
 void set_focus(HWND hwnd, bool focused) {

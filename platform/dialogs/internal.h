@@ -94,6 +94,19 @@ LRESULT CALLBACK button_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 LRESULT CALLBACK static_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK edit_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// A control's WM_PAINT: the paint DC from BeginPaint and the client area,
+// with EndPaint when it goes out of scope.
+struct ControlPaint {
+    explicit ControlPaint(HWND hwnd);
+    ~ControlPaint();
+    ControlPaint(const ControlPaint&) = delete;
+    ControlPaint& operator=(const ControlPaint&) = delete;
+    HWND hwnd;
+    PAINTSTRUCT ps;
+    HDC hdc;
+    Rect area;
+};
+
 // Drawing helpers on a DC, in device coordinates, clipped by the DC. The
 // system colours are direct pixels, so controls never change colour when
 // the palette is animated.

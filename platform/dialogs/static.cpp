@@ -54,11 +54,9 @@ void load_icon(HWND hwnd) {
 }
 
 void paint(HWND hwnd) {
-    PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hwnd, &ps);
-    RECT rc;
-    GetClientRect(hwnd, &rc);
-    Rect r{rc.left, rc.top, rc.right, rc.bottom};
+    ControlPaint p(hwnd);
+    HDC hdc = p.hdc;
+    const Rect& r = p.area;
     const Kind& k = kind_of(hwnd);
     const ControlState& c = control_state(hwnd);
     switch (k.look) {
@@ -79,7 +77,6 @@ void paint(HWND hwnd) {
     case Look::Fill: fill_rect(hdc, r, k.colour); break;
     case Look::Frame: frame_rect(hdc, r, k.colour); break;
     }
-    EndPaint(hwnd, &ps);
 }
 
 }  // namespace
