@@ -8,32 +8,50 @@
 
 #include "engine/fast.h"
 #include "engine/kernel.h"
+#include "engine/target.h"
+
+const KERNELPATH aKernelPaths[] = {
+    {ENGINE_SCALAR, "scalar", TargetAlways, nullptr},
+#if TARGET_X86
+    {ENGINE_SSE2, "SSE2", TargetAlways, SpanSSE2},
+    {ENGINE_AVX2, "AVX2", TargetHasAVX2, SpanAVX2},
+#endif
+};
+const int nKernelPaths = sizeof aKernelPaths / sizeof aKernelPaths[0];
+
+/* The row of a path, or NULL if it is not built for this target. */
+static const KERNELPATH* FindPath(int path)
+{
+    for (int i = 0; i < nKernelPaths; i++)
+        if (aKernelPaths[i].id == path)
+            return &aKernelPaths[i];
+    return nullptr;
+}
 
 int EngineHasPath(int path)
 {
-    switch (path) {
-    case ENGINE_BEST:
-    case ENGINE_SCALAR:
-    case ENGINE_SSE2:
+    if (path == ENGINE_BEST)
         return 1;
-    case ENGINE_AVX2:
-        return __builtin_cpu_supports("avx2") ? 1 : 0;
-    }
-    return 0;
+    const KERNELPATH* k = FindPath(path);
+    return k && k->Available() ? 1 : 0;
 }
 
 int EngineBestPath(void)
 {
-    static const int best = EngineHasPath(ENGINE_AVX2) ? ENGINE_AVX2 : ENGINE_SSE2;
+    static const int best = [] {
+        int id = ENGINE_SCALAR;
+        for (int i = 0; i < nKernelPaths; i++)
+            if (aKernelPaths[i].Available())
+                id = aKernelPaths[i].id;
+        return id;
+    }();
     return best;
 }
 
 const char* EnginePathName(int path)
 {
-    static const char* const names[] = {"best", "scalar", "SSE2", "AVX2"};
-    if (path == ENGINE_BEST)
-        path = EngineBestPath();
-    return path >= 0 && path <= ENGINE_AVX2 ? names[path] : "?";
+    const KERNELPATH* k = FindPath(path == ENGINE_BEST ? EngineBestPath() : path);
+    return k ? k->name : "?";
 }
 
 static void RowScalar(double left, double xScale, double Ci, int x0, int n, uint16_t iMaxDel, uint16_t* lpDel)
@@ -62,7 +80,7 @@ void MandelRowsDel(int path, double left, double xScale, const double* Ci, int n
     if (!std::isfinite(first) || !std::isfinite(last))
         path = ENGINE_SCALAR;
 
-    SPANPROC proc = path == ENGINE_AVX2 ? SpanAVX2 : path == ENGINE_SSE2 ? SpanSSE2 : nullptr;
+    SPANPROC proc = FindPath(path)->Span;
     for (int r = 0; r < nRows;) {
         if (!proc || !std::isfinite(Ci[r])) {
             RowScalar(left, xScale, Ci[r], x0, n, iMaxDel, lpDel + (long)r * n);

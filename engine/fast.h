@@ -11,16 +11,19 @@
 #include "engine/escape.h"
 
 /* The ways of computing a span. ENGINE_BEST is the fastest this processor
- * has; the others exist so that each can be checked against the loop. */
-enum { ENGINE_BEST = 0, ENGINE_SCALAR = 1, ENGINE_SSE2 = 2, ENGINE_AVX2 = 3 };
+ * has; the others exist so that each can be checked against the loop.
+ * ENGINE_PATHS is one more than the highest. */
+enum { ENGINE_BEST = 0, ENGINE_SCALAR = 1, ENGINE_SSE2 = 2, ENGINE_AVX2 = 3, ENGINE_PATHS };
 
-/* Nonzero if this processor can run the path (ENGINE_BEST always can). */
+/* Nonzero if this processor can run the path (ENGINE_BEST always can); 0
+ * for a path not built for this target. */
 int EngineHasPath(int path);
 
 /* The path that ENGINE_BEST stands for on this processor. */
 int EngineBestPath(void);
 
-/* The name of a path, for reports: "scalar", "SSE2" or "AVX2". */
+/* The name of a path, for reports: "scalar", "SSE2", "AVX2" ...; "?" for
+ * a path not built for this target. */
 const char* EnginePathName(int path);
 
 /*

@@ -2,8 +2,11 @@
  * KERNEL_IMPL.H -- the vector escape-time kernels, written once over a
  * small set of vector operations and compiled once per instruction set.
  *
- * Included only by kernel_sse2.cpp and kernel_avx2.cpp, each of which
- * supplies a traits type VEC and is compiled with its own target flags.
+ * Included only by the traits files (kernel_sse2.cpp, kernel_avx2.cpp),
+ * each of which supplies a traits type VEC and is compiled with its own
+ * target flags. VEC gives the vector types V (W doubles) and I (W 64-bit
+ * masks) and the operations set, load, store, add, sub, mul, zero,
+ * escaped, samebits, iand, ior and movemask; see kernel_sse2.cpp.
  * Everything here has internal linkage, so no inline function compiled for
  * one instruction set can be picked by the linker for another; for the same
  * reason nothing from the standard library is used.
@@ -28,6 +31,8 @@
 
 #include <cstdint>
 
+#include "engine/target.h"
+
 namespace {
 
 typedef long long STEP;          /* steps counted across a whole span */
@@ -40,7 +45,7 @@ const STEP kNever = 0x7fffffffffffffffLL;
 inline typename VEC::V Two()
 {
     typename VEC::V two = VEC::set(2.0);
-    __asm__("" : "+x"(two));
+    TARGET_OPAQUE(two);
     return two;
 }
 

@@ -7,25 +7,18 @@
  */
 #include "engine/pool.h"
 
-#include <sched.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "engine/target.h"
+
 namespace {
 
 /* Rounds of watching for new work before a worker sleeps (some 50 us). */
 const int kWatchRounds = 1000;
-
-inline void Relax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
 
 struct Pool {
     std::mutex lock;
@@ -56,7 +49,7 @@ struct Pool {
                 unsigned long seen = news.load(std::memory_order_relaxed);
                 hold.unlock();
                 for (int i = 0; i < kWatchRounds && news.load(std::memory_order_relaxed) == seen; i++)
-                    Relax();
+                    TargetRelax();
                 hold.lock();
                 if (news.load(std::memory_order_relaxed) == seen) {
                     sleepers++;
@@ -80,21 +73,11 @@ struct Pool {
     }
 };
 
-int Processors()
-{
-    /* The processors this process may run on, not all there are. */
-    cpu_set_t set;
-    int n = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
-    if (n < 1)
-        n = (int)std::thread::hardware_concurrency();
-    return n > 0 ? n : 1;
-}
-
 Pool& ThePool()
 {
     static Pool* pool = [] {
         Pool* p = new Pool;
-        int n = Processors();
+        int n = TargetProcessors();
         /* One processor is left to the thread that hands out the work,
          * which computes too while it waits. */
         p->size = n > 1 ? n - 1 : 1;
@@ -109,7 +92,7 @@ Pool& ThePool()
 
 int PoolProcessors(void)
 {
-    return Processors();
+    return TargetProcessors();
 }
 
 int PoolSize(void)

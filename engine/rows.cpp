@@ -32,8 +32,8 @@
 #include <vector>
 
 #include "engine/fast.h"
-#include "engine/kernel.h"
 #include "engine/pool.h"
+#include "engine/target.h"
 
 namespace {
 
@@ -53,13 +53,6 @@ const int kGroup = 8;
 /* How long the renderer spins for a row before it sleeps: sleeping and
  * being woken costs more than a row of a small picture. */
 const int kSpinRounds = 20000;
-
-inline void Relax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
 
 /* The limit of a row never computed: no limit is equal to it. */
 const unsigned kNoLimit = 0x10000;
@@ -304,7 +297,7 @@ void RowSourceGet(ROWSOURCE* src, int16_t y, uint16_t iMaxDel, uint8_t* lpRow)
     while (!ready() && src->RunOne())
         ;
     for (int i = 0; i < kSpinRounds && !ready(); i++)
-        Relax();
+        TargetRelax();
     hold.lock();
     src->waiting = true;
     src->readied.wait(hold, [&] { return r.ready && r.limit == iMaxDel; });

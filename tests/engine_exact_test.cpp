@@ -49,7 +49,14 @@ std::vector<int> RowsOf(const Case& c)
     return rows;
 }
 
-const int kPaths[] = {ENGINE_SCALAR, ENGINE_SSE2, ENGINE_AVX2, ENGINE_BEST};
+// Every path of the engine's table, and the one it picks by itself.
+const std::vector<int> kPaths = [] {
+    std::vector<int> paths;
+    for (int path = ENGINE_SCALAR; path < ENGINE_PATHS; path++)
+        paths.push_back(path);
+    paths.push_back(ENGINE_BEST);
+    return paths;
+}();
 
 // Compares every pixel's Del of one row on every path with the loop.
 void ExpectRowExact(const std::string& what, double left, double xScale, double Ci, int n, uint16_t limit)
