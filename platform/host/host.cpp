@@ -1,25 +1,35 @@
 #include "platform/host/host.h"
 
-#include "platform/host/headless/headless_host.h"
+#include <cstdio>
+#include <cstdlib>
 
 namespace platform {
 
 namespace {
 
-std::unique_ptr<Host>& current() {
-    static std::unique_ptr<Host> h;
+Host*& current() {
+    static Host* h = nullptr;
     return h;
 }
 
 }  // namespace
 
 Host& host() {
-    if (!current()) current() = std::make_unique<HeadlessHost>();
+    if (!current()) {
+        std::fprintf(stderr,
+                     "vorn: the platform was used without a host; a program is started through run_program, "
+                     "and code under test sets a host of its own first\n");
+        std::abort();
+    }
     return *current();
 }
 
-void set_host(std::unique_ptr<Host> next) { current() = std::move(next); }
-
 bool has_host() { return current() != nullptr; }
+
+Host* set_host(Host* next) {
+    Host* before = current();
+    current() = next;
+    return before;
+}
 
 }  // namespace platform

@@ -102,12 +102,21 @@ public:
     // Waits at most `timeout` for one input event. Returns false when none came.
     virtual bool wait_event(HostEvent& out, Millis timeout) = 0;
     virtual Millis now() = 0;
+
+    // The screen, in emulated pixels: the size of the display the platform
+    // sets up on this host.
+    virtual int screen_width() const = 0;
+    virtual int screen_height() const = 0;
 };
 
-// The host the platform runs on. Without one set, a headless host with no
-// script is made on first use, so that code under test never needs a screen.
+// The host the platform runs on. Nothing of the platform that reaches a
+// screen works without one: host() ends the process with a message that
+// says so rather than guess which screen was meant.
 Host& host();
-void set_host(std::unique_ptr<Host> next);
 bool has_host();
+
+// Makes `next` the platform's host, or leaves it without one (null). The
+// caller keeps the host alive while it is set. Returns the host it replaces.
+Host* set_host(Host* next);
 
 }  // namespace platform

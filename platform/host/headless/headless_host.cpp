@@ -12,7 +12,7 @@ HeadlessHost::HeadlessHost(int width, int height)
     : width_(width > 0 ? width : display().width()), height_(height > 0 ? height : display().height()),
       screen_(size_t(width_) * size_t(height_)) {}
 
-HeadlessHost* headless_host() { return dynamic_cast<HeadlessHost*>(&host()); }
+HeadlessHost* headless_host() { return has_host() ? dynamic_cast<HeadlessHost*>(&host()) : nullptr; }
 
 void HeadlessHost::update_window(const HostWindow& window, std::shared_ptr<const Surface> surface) {
     Entry& e = windows_[window.hwnd];

@@ -34,6 +34,8 @@ public:
                  std::span<const Rect> dirty) override;
     bool wait_event(HostEvent& out, Millis timeout) override;
     Millis now() override { return clock_; }
+    int screen_width() const override { return width_; }
+    int screen_height() const override { return height_; }
 
     // The clock.
     void advance(Millis ms) { clock_ += ms; }

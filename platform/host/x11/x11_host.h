@@ -50,9 +50,9 @@ public:
     bool wait_event(HostEvent& out, Millis timeout) override;
     Millis now() override;
 
-    // The screen in emulated pixels, and the scale.
-    int screen_width() const;
-    int screen_height() const;
+    int screen_width() const override;
+    int screen_height() const override;
+    // Every emulated pixel is a scale x scale block of physical pixels.
     int scale() const { return c_.scale; }
     // True once the server has gone.
     bool lost() const { return c_.lost; }
