@@ -14,6 +14,27 @@ Host*& current() {
 
 }  // namespace
 
+HostEvent window_event(HostEventKind kind, HWND hwnd) {
+    HostEvent ev;
+    ev.kind = kind;
+    ev.hwnd = hwnd;
+    return ev;
+}
+
+HostEvent moved_event(HWND hwnd, int x, int y) {
+    HostEvent ev = window_event(HostEventKind::Moved, hwnd);
+    ev.x = x;
+    ev.y = y;
+    return ev;
+}
+
+HostEvent resized_event(HWND hwnd, int width, int height) {
+    HostEvent ev = window_event(HostEventKind::Resized, hwnd);
+    ev.width = width;
+    ev.height = height;
+    return ev;
+}
+
 Host& host() {
     if (!current()) {
         std::fprintf(stderr,

@@ -79,6 +79,13 @@ struct HostEvent {
     Millis time = 0;
 };
 
+// The events a window manager (or a host that stands in for one) reports
+// about a top-level window: `kind` alone (Close, Minimized, Restored,
+// Activated), a move of its frame to x, y, and a new size of its frame.
+HostEvent window_event(HostEventKind kind, HWND hwnd);
+HostEvent moved_event(HWND hwnd, int x, int y);
+HostEvent resized_event(HWND hwnd, int width, int height);
+
 class Host {
 public:
     virtual ~Host() = default;

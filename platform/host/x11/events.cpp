@@ -39,14 +39,11 @@ std::vector<uint32_t> decode_utf8(const char* s, int n) {
 X11Host::Entry* X11Host::entry_of(::Window xwin) {
     auto it = by_xwin_.find(xwin);
     if (it == by_xwin_.end()) return nullptr;
-    auto e = windows_.find(it->second);
-    return e == windows_.end() ? nullptr : &e->second;
+    return windows_.find(it->second);
 }
 
 void X11Host::queue(HostEventKind kind, HWND hwnd) {
-    HostEvent ev;
-    ev.kind = kind;
-    ev.hwnd = hwnd;
+    HostEvent ev = window_event(kind, hwnd);
     ev.time = now();
     events_.push_back(ev);
 }
@@ -197,20 +194,12 @@ void X11Host::on_configure(Entry& e, const XConfigureEvent& ev) {
     e.known = frame;
     if (e.info.kind == HostWindow::Kind::Popup) return;  // placed by the platform alone
     if (frame.left != before.left || frame.top != before.top) {
-        HostEvent m;
-        m.kind = HostEventKind::Moved;
-        m.hwnd = e.info.hwnd;
-        m.x = frame.left;
-        m.y = frame.top;
+        HostEvent m = moved_event(e.info.hwnd, frame.left, frame.top);
         m.time = now();
         events_.push_back(m);
     }
     if (frame.width() != before.width() || frame.height() != before.height()) {
-        HostEvent r;
-        r.kind = HostEventKind::Resized;
-        r.hwnd = e.info.hwnd;
-        r.width = frame.width();
-        r.height = frame.height();
+        HostEvent r = resized_event(e.info.hwnd, frame.width(), frame.height());
         r.time = now();
         events_.push_back(r);
     }
@@ -226,7 +215,7 @@ void X11Host::on_map(Entry& e, bool mapped) {
             focus_pending_ = nullptr;
             request_focus(e);
         }
-        if (grab_pending_ && grab_ == e.info.hwnd) try_grab();
+        if (grab_pending_ && windows_.grab == e.info.hwnd) try_grab();
         return;
     }
     e.viewable = false;
@@ -252,7 +241,7 @@ void X11Host::on_focus(Entry& e, const XFocusChangeEvent& ev) {
     }
     if (e.xic) XSetICFocus(e.xic);
     if (ev.serial < focus_serial_) return;  // a focus change the host has since overtaken
-    if (e.info.kind == HostWindow::Kind::Popup || e.info.hwnd == active_) return;
+    if (e.info.kind == HostWindow::Kind::Popup || e.info.hwnd == windows_.active) return;
     queue(HostEventKind::Activated, e.info.hwnd);
 }
 

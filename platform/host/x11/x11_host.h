@@ -30,6 +30,7 @@
 #include "platform/host/host.h"
 #include "platform/host/x11/backing.h"
 #include "platform/host/x11/connection.h"
+#include "platform/host/window_set.h"
 
 namespace platform {
 
@@ -64,9 +65,8 @@ public:
     std::function<bool(XEvent&)> event_hook;
 
 private:
-    struct Entry {
-        HostWindow info;
-        std::shared_ptr<const Surface> surface;
+    // What the host keeps beside each window's description and surface.
+    struct XWindow {
         ::Window xwin = 0;
         XIC xic = nullptr;
         std::unique_ptr<BackingImage> image;
@@ -76,6 +76,7 @@ private:
         int expected_unmaps = 0;     // unmaps the host asked for itself
         unsigned long configure_serial = 0;  // configure events before this one are stale
     };
+    using Entry = WindowSet<XWindow>::Entry;
 
     X11Host() = default;
     bool managed(const Entry& e) const;
@@ -109,12 +110,10 @@ private:
     std::array<unsigned long, 256> slots_{};
     bool palette_known_ = false;
     bool shm_ = false;
-    std::map<HWND, Entry> windows_;
+    WindowSet<XWindow> windows_;  // its active window is the one last activated, its grab the one asked for
     std::map<::Window, HWND> by_xwin_;
-    std::vector<HWND> order_;
     std::deque<HostEvent> events_;
-    HWND active_ = nullptr, focus_pending_ = nullptr;
-    HWND grab_ = nullptr;
+    HWND focus_pending_ = nullptr;
     bool grab_pending_ = false;
     unsigned long focus_serial_ = 0;
     std::array<bool, 256> keys_down_{};
