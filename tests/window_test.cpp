@@ -70,6 +70,15 @@ TEST_F(WindowsTest, CreationSendsCreateWithTheCreationRecord) {
     EXPECT_EQ(host->window(hwnd)->frame, (platform::Rect{500, 50, 900, 450}));
 }
 
+TEST_F(WindowsTest, TitlesCrossToTheHostInUtf8) {
+    HWND hwnd = MakeMain();
+    ASSERT_TRUE(SetWindowText(hwnd, "Caf\xE9 \x80 5 \x99"));
+    EXPECT_EQ(host->window(hwnd)->title, "Café € 5 ™");
+    char title[64];
+    GetWindowText(hwnd, title, sizeof title);
+    EXPECT_STREQ(title, "Caf\xE9 \x80 5 \x99") << "the program keeps its own characters";
+}
+
 TEST_F(WindowsTest, CreateFailsWhenTheProcedureRefuses) {
     g_hook = [](HWND, UINT msg, WPARAM, LPARAM, LRESULT& r) {
         if (msg != WM_CREATE) return false;

@@ -1,6 +1,7 @@
 // Fonts: the stand-in faces, choosing among the files the font finder
 // offers, loading them with FreeType at a size and rotation, their glyphs,
 // and CreateFont.
+#include "platform/core/charset.h"
 #include "platform/core/names.h"
 #include "platform/gdi/fonts.h"
 
@@ -50,13 +51,6 @@ constexpr FaceSubstitute kSubstitutes[] = {
 
 constexpr int kDefaultHeight = 16;  // the cell height of a font asked for with height 0
 constexpr long kMaxEm = 2048;       // larger fonts are refused rather than drawn with huge glyphs
-
-// The characters 0x80-0x9F of the Windows Latin 1 set; 0 where it has none.
-constexpr uint16_t kLatin1Upper[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
 
 bool is_bold(int weight) { return weight >= FW_SEMIBOLD; }
 
@@ -140,11 +134,6 @@ bool check_file(const FontFile& candidate, std::string_view family, bool bold, b
         ok = true;
     FT_Done_Face(face);
     return ok;
-}
-
-unsigned long unicode_of(unsigned char c) {
-    if (c >= 0x80 && c < 0xA0) return kLatin1Upper[c - 0x80];
-    return c;
 }
 
 FT_Matrix rotation(double cos_a, double sin_a) {
@@ -240,7 +229,7 @@ const Glyph& FontFace::glyph(unsigned char c) {
     g.loaded = true;
     if (c < 0x20 || c == 0x7F || !engine || !engine->face) return g;
     FT_Face face = engine->face;
-    unsigned long code = unicode_of(c);
+    unsigned long code = unicode_of_char(c);
     FT_UInt index = code ? FT_Get_Char_Index(face, code) : 0;
     if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO)) return g;
     FT_GlyphSlot slot = face->glyph;

@@ -78,8 +78,8 @@ struct FontFace {
     int escapement = 0;     // tenths of a degree, 0..3599
     double cos_a = 1, sin_a = 0;
 
-    // The glyph of a character of the program's 8-bit (Windows Latin 1)
-    // character set. Control characters have no ink and no width.
+    // The glyph of a character of the program's 8-bit character set
+    // (Windows-1252). Control characters have no ink and no width.
     const Glyph& glyph(unsigned char c);
     int advance(unsigned char c) { return glyph(c).advance; }
 

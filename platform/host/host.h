@@ -40,7 +40,7 @@ struct HostWindow {
     Rect frame;            // on the screen, in emulated pixels
     bool visible = false;
     bool minimized = false;
-    std::string title;     // in the program's 8-bit character set (Latin-1)
+    std::string title;     // in UTF-8
     std::string class_name;
     // The outer frame and the caption, around the menu bar and client area:
     // what a window manager draws in its own way when it decorates the window.

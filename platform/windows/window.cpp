@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/charset.h"
 #include "platform/display/display.h"
 #include "platform/gdi/dc.h"
 #include "platform/messages/internal.h"
@@ -225,7 +226,7 @@ void sync_host_window(Window& w) {
     hw.frame = w.rect;
     hw.visible = w.visible;
     hw.minimized = w.minimized;
-    hw.title = w.text;
+    hw.title = utf8_of_text(w.text);
     hw.class_name = w.cls ? w.cls->name : "";
     if (w.host_kind != HostWindow::Kind::Popup) {
         Insets in = frame_insets(w);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/core/charset.h"
 #include "platform/display/display.h"
 #include "platform/display/png.h"
 #include "platform/messages/internal.h"
@@ -80,20 +81,20 @@ void HeadlessHost::press_with_alt(UINT vk) {
 }
 
 void HeadlessHost::type(std::string_view text) {
-    for (char c : text) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (std::isalpha(u)) {
-            bool upper = std::isupper(u);
+    for (uint32_t c : decode_utf8(text)) {
+        if (c < 0x80 && std::isalpha(static_cast<int>(c))) {
+            bool upper = std::isupper(static_cast<int>(c));
+            UINT vk = static_cast<UINT>(std::toupper(static_cast<int>(c)));
             if (upper) key_down(VK_SHIFT);
-            key_down(static_cast<UINT>(std::toupper(u)), u);
-            key_up(static_cast<UINT>(std::toupper(u)));
+            key_down(vk, c);
+            key_up(vk);
             if (upper) key_up(VK_SHIFT);
-        } else if (std::isdigit(u) || c == ' ') {
-            press(u);
+        } else if (c < 0x80 && (std::isdigit(static_cast<int>(c)) || c == ' ')) {
+            press(c);
         } else {
             HostEvent ev;
             ev.kind = HostEventKind::Char;
-            ev.ch = u;
+            ev.ch = c;
             queue(ev);
         }
     }

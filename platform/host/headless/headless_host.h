@@ -50,8 +50,11 @@ public:
     void mouse_down(int x, int y, uint8_t button = kLeftButton);
     void mouse_up(int x, int y, uint8_t button = kLeftButton);
     void click(int x, int y, uint8_t button = kLeftButton);
-    // A key goes down and up; the character it types is worked out from the
-    // key and the Shift key, as an ordinary US layout would.
+    // A key goes down and up; the character it types (a code point) is
+    // worked out from the key and the Shift key, as an ordinary US layout
+    // would, unless it is given. type() takes UTF-8: letters, digits and
+    // spaces come as their keys, anything else as an input method's
+    // characters.
     void key_down(UINT vk, uint32_t ch = 0xFFFFFFFF);
     void key_up(UINT vk);
     void press(UINT vk);

@@ -7,6 +7,10 @@
 // reported back.
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <string_view>
+
+#include "platform/core/charset.h"
 #include "platform/host/x11/keys.h"
 #include "platform/host/x11/x11_host.h"
 
@@ -15,24 +19,6 @@ namespace platform {
 namespace {
 
 int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-// The code points of UTF-8 text; malformed bytes are skipped.
-std::vector<uint32_t> decode_utf8(const char* s, int n) {
-    std::vector<uint32_t> out;
-    for (int i = 0; i < n;) {
-        auto b = static_cast<unsigned char>(s[i]);
-        int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > n) {
-            ++i;
-            continue;
-        }
-        uint32_t cp = len == 1 ? b : b & (0x7F >> len);
-        for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += len;
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -119,10 +105,11 @@ void X11Host::on_key(Entry& e, XKeyEvent& ev) {
         int n = Xutf8LookupString(e.xic, &ev, buf, sizeof buf, &sym, &status);
         if (status == XBufferOverflow) n = 0;
         has_sym = status == XLookupKeySym || status == XLookupBoth;
-        if (status == XLookupChars || status == XLookupBoth) chars = decode_utf8(buf, n);
+        if (status == XLookupChars || status == XLookupBoth) chars = decode_utf8(std::string_view(buf, size_t(std::max(n, 0))));
     } else {
         int n = XLookupString(&ev, buf, sizeof buf, &sym, nullptr);
-        for (int i = 0; i < n; ++i) chars.push_back(static_cast<unsigned char>(buf[i]));  // Latin-1
+        // Latin-1, whose bytes are their own code points.
+        for (int i = 0; i < n; ++i) chars.push_back(static_cast<unsigned char>(buf[i]));
     }
     UINT vk = has_sym ? key_event_vk(c_.display, ev, sym) : 0;
     size_t first = 0;
