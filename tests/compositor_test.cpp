@@ -29,6 +29,7 @@ HostWindow Window(int n, Rect frame, bool visible = true) {
 struct Screen {
     Compositor c{64, 48};
     platform::HardwarePalette palette{};
+    uint64_t version = 1;  // of the palette
     Screen() {
         palette[1] = Rgb{10, 20, 30};
         palette[2] = Rgb{200, 100, 50};
@@ -38,7 +39,7 @@ struct Screen {
         auto s = std::make_shared<Surface>(frame.width(), frame.height(), fill);
         c.update_window(Window(n, frame), s);
         Rect all = s->bounds();
-        c.present(Handle(n), *s, palette, {&all, 1});
+        c.present(Handle(n), *s, palette, version, {&all, 1});
         return s;
     }
 };
@@ -59,10 +60,13 @@ TEST(Compositor, WindowsStackThroughThePaletteOnTheDesktop) {
     EXPECT_EQ(s.c.at(15, 15), (Rgb{10, 20, 30})) << "restacked, the first window is on top";
     EXPECT_EQ(s.c.window_at(15, 15), Handle(1));
 
-    // Animating the palette changes every slot pixel at the next present.
+    // Animating the palette changes every slot pixel at the next present;
+    // the compositor goes by the palette's version alone.
     s.palette[1] = Rgb{99, 99, 99};
     Surface unused;
-    s.c.present(Handle(1), unused, s.palette, {});
+    s.c.present(Handle(1), unused, s.palette, s.version, {});
+    EXPECT_EQ(s.c.at(5, 5), (Rgb{10, 20, 30})) << "the same version, the same colours";
+    s.c.present(Handle(1), unused, s.palette, ++s.version, {});
     EXPECT_EQ(s.c.at(5, 5), (Rgb{99, 99, 99}));
 
     s.c.update_window(Window(1, Rect{0, 0, 20, 20}, false), nullptr);
@@ -78,11 +82,17 @@ TEST(Compositor, TellsWhichPartsOfTheScreenChanged) {
 
     Rect row{2, 3, 12, 4};
     surface->fill(row, platform::slot_pixel(2));
-    s.c.present(Handle(1), *surface, s.palette, {&row, 1});
+    s.c.present(Handle(1), *surface, s.palette, s.version, {&row, 1});
     std::vector<Rect> changed = s.c.take_changes();
     ASSERT_EQ(changed.size(), 1u);
     EXPECT_EQ(changed[0], (Rect{10, 7, 20, 8})) << "the rectangle, on the screen";
     EXPECT_EQ(s.c.at(10, 7), (Rgb{200, 100, 50}));
+
+    // A new title changes nothing on the screen.
+    HostWindow renamed = Window(1, Rect{8, 4, 40, 30});
+    renamed.title = "Caf\xC3\xA9";
+    s.c.update_window(renamed, surface);
+    EXPECT_TRUE(s.c.take_changes().empty());
 
     // The user moves the window: where it was and where it is now changed.
     s.c.update_window(Window(1, Rect{20, 20, 52, 46}), surface);

@@ -10,11 +10,15 @@ Compositor::Compositor(int width, int height)
 void Compositor::update_window(const HostWindow& window, std::shared_ptr<const Surface> surface) {
     const auto* before = windows_.find(window.hwnd);
     Rect old = before && before->shown() ? before->info.frame : Rect{};
+    const Surface* old_surface = before ? before->surface.get() : nullptr;
     bool fresh = false;
     auto& e = windows_.put(window, std::move(surface), fresh);
     if (fresh) windows_.stack_on_top(window.hwnd);
+    Rect now = e.shown() ? window.frame : Rect{};
+    // A new title or owner changes nothing on the screen.
+    if (!fresh && now == old && e.surface.get() == old_surface) return;
     compose(old);
-    if (e.shown()) compose(window.frame);
+    compose(now);
 }
 
 void Compositor::destroy_window(HWND hwnd) {
@@ -29,11 +33,13 @@ void Compositor::restack(std::span<const HWND> bottom_to_top) {
     if (windows_.restack(bottom_to_top)) compose(Rect{0, 0, width_, height_});
 }
 
-void Compositor::present(HWND hwnd, const Surface&, const HardwarePalette& palette, std::span<const Rect> dirty) {
+void Compositor::present(HWND hwnd, const Surface&, const HardwarePalette& palette, uint64_t palette_version,
+                         std::span<const Rect> dirty) {
     auto* e = windows_.find(hwnd);
     if (!e) return;
     ++e->presents;
-    if (palette != palette_) {
+    if (palette_version != palette_version_) {
+        palette_version_ = palette_version;
         palette_ = palette;
         compose(Rect{0, 0, width_, height_});
         return;

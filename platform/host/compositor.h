@@ -36,7 +36,8 @@ public:
     void restack(std::span<const HWND> bottom_to_top);
     void activate(HWND hwnd) { windows_.active = hwnd; }
     void grab_mouse(HWND hwnd) { windows_.grab = hwnd; }
-    void present(HWND hwnd, const Surface& surface, const HardwarePalette& palette, std::span<const Rect> dirty);
+    void present(HWND hwnd, const Surface& surface, const HardwarePalette& palette, uint64_t palette_version,
+                 std::span<const Rect> dirty);
 
     // The composed screen, as colours, a row after another.
     int width() const { return width_; }
@@ -72,6 +73,7 @@ private:
     std::vector<Rgb> screen_;
     DirtyRects changed_;
     HardwarePalette palette_{};
+    uint64_t palette_version_ = ~uint64_t(0);  // none yet
     WindowSet<Composed> windows_;
 };
 

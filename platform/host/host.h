@@ -102,8 +102,10 @@ public:
     virtual void grab_mouse(HWND hwnd) = 0;
 
     // Shows the changed rectangles of a window's surface, looking slot
-    // pixels up in the hardware palette.
-    virtual void present(HWND hwnd, const Surface& surface, const HardwarePalette& palette,
+    // pixels up in the hardware palette. The palette's version changes
+    // whenever any of its entries does (and every surface is then presented
+    // whole), so a host compares the version, not the entries.
+    virtual void present(HWND hwnd, const Surface& surface, const HardwarePalette& palette, uint64_t palette_version,
                          std::span<const Rect> dirty) = 0;
 
     // Waits at most `timeout` for one input event. Returns false when none came.

@@ -235,7 +235,11 @@ void sync_host_window(Window& w) {
     }
     hw.sizable = (w.style & WS_THICKFRAME) != 0;
     hw.icon = w.cls ? w.cls->icon : nullptr;
-    if (w.surface && w.visible && !w.minimized) w.surface->mark_all_dirty();
+    // What a hidden window drew was never presented: a window that shows
+    // again is presented whole. A move or a new title changes no pixel.
+    bool shown = w.visible && !w.minimized;
+    if (w.surface && shown && !w.shown_on_host) w.surface->mark_all_dirty();
+    w.shown_on_host = shown;
     host().update_window(hw, w.surface);
 }
 

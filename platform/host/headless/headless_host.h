@@ -32,9 +32,9 @@ public:
     void restack(std::span<const HWND> bottom_to_top) override { screen_.restack(bottom_to_top); }
     void activate(HWND hwnd) override { screen_.activate(hwnd); }
     void grab_mouse(HWND hwnd) override { screen_.grab_mouse(hwnd); }
-    void present(HWND hwnd, const Surface& surface, const HardwarePalette& palette,
+    void present(HWND hwnd, const Surface& surface, const HardwarePalette& palette, uint64_t palette_version,
                  std::span<const Rect> dirty) override {
-        screen_.present(hwnd, surface, palette, dirty);
+        screen_.present(hwnd, surface, palette, palette_version, dirty);
     }
     bool wait_event(HostEvent& out, Millis timeout) override;
     Millis now() override { return clock_; }

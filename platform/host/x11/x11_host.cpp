@@ -184,13 +184,9 @@ void X11Host::update_window(const HostWindow& window, std::shared_ptr<const Surf
     }
     if (!fresh && (window.frame != e.known || window.wm_frame != old.wm_frame || window.sizable != old.sizable))
         configure(e);
-    if (e.surface) {
-        int w = e.surface->width() * c_.scale, h = e.surface->height() * c_.scale;
-        if (e.image->width() != std::max(w, 1) || e.image->height() != std::max(h, 1)) {
-            e.image->resize(w, h);
-            if (palette_known_) e.image->convert(*e.surface, e.surface->bounds(), c_.scale, slots_, format_);
-        }
-    }
+    // A resized surface is all changed, and converted whole by the present
+    // that follows.
+    if (e.surface) e.image->resize(e.surface->width() * c_.scale, e.surface->height() * c_.scale);
     sync_mapping(e);
     XFlush(c_.display);
 }
@@ -278,11 +274,11 @@ void X11Host::grab_mouse(HWND hwnd) {
     try_grab();
 }
 
-void X11Host::set_palette(const HardwarePalette& palette) {
-    if (palette_known_ && palette == palette_) return;
-    palette_ = palette;
+void X11Host::set_palette(const HardwarePalette& palette, uint64_t version) {
+    if (palette_known_ && version == palette_version_) return;
+    palette_version_ = version;
     palette_known_ = true;
-    for (size_t i = 0; i < slots_.size(); ++i) slots_[i] = format_.rgb(palette_[i]);
+    for (size_t i = 0; i < slots_.size(); ++i) slots_[i] = format_.rgb(palette[i]);
 }
 
 // Sends a part of the surface that the backing store already holds.
@@ -295,17 +291,18 @@ void X11Host::redraw(Entry& e, const Rect& surface_area) {
                  r.width() * s, r.height() * s);
 }
 
-void X11Host::present(HWND hwnd, const Surface& surface, const HardwarePalette& palette,
+void X11Host::present(HWND hwnd, const Surface& surface, const HardwarePalette& palette, uint64_t palette_version,
                       std::span<const Rect> dirty) {
     if (c_.lost) return;
     Entry* found = windows_.find(hwnd);
     if (!found) return;
     Entry& e = *found;
-    set_palette(palette);
+    set_palette(palette, palette_version);
     int w = surface.width() * c_.scale, h = surface.height() * c_.scale;
+    Rect whole = surface.bounds();
     if (e.image->width() != std::max(w, 1) || e.image->height() != std::max(h, 1)) {
         e.image->resize(w, h);
-        e.image->convert(surface, surface.bounds(), c_.scale, slots_, format_);
+        dirty = std::span<const Rect>(&whole, 1);
     }
     for (const Rect& r : dirty) {
         e.image->convert(surface, r, c_.scale, slots_, format_);

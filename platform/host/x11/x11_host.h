@@ -46,7 +46,7 @@ public:
     void restack(std::span<const HWND> bottom_to_top) override;
     void activate(HWND hwnd) override;
     void grab_mouse(HWND hwnd) override;
-    void present(HWND hwnd, const Surface& surface, const HardwarePalette& palette,
+    void present(HWND hwnd, const Surface& surface, const HardwarePalette& palette, uint64_t palette_version,
                  std::span<const Rect> dirty) override;
     bool wait_event(HostEvent& out, Millis timeout) override;
     Millis now() override;
@@ -88,7 +88,7 @@ private:
     void redraw(Entry& e, const Rect& surface_area);
     void request_focus(Entry& e);
     void try_grab();
-    void set_palette(const HardwarePalette& palette);
+    void set_palette(const HardwarePalette& palette, uint64_t version);
     void learn_server_time();
 
     // Reads the events the server has sent, without waiting.
@@ -106,8 +106,8 @@ private:
     GC gc_ = nullptr;
     XIM xim_ = nullptr;
     PixelFormat format_;
-    HardwarePalette palette_{};
-    std::array<unsigned long, 256> slots_{};
+    std::array<unsigned long, 256> slots_{};  // the hardware palette as pixel values of the visual
+    uint64_t palette_version_ = 0;
     bool palette_known_ = false;
     bool shm_ = false;
     WindowSet<XWindow> windows_;  // its active window is the one last activated, its grab the one asked for
