@@ -6,6 +6,11 @@
 // gives back input events and the time. Stacking, activation, invalidation,
 // painting and palette realisation all live above it, so the headless host
 // of the tests and the X11 host run exactly the same platform code.
+//
+// Each host is a folder of host/ with a library of its own. A program is
+// started on one through run_program (run.h). A host with no window manager
+// to stand on, like the headless one, builds on the compositor
+// (compositor.h), which composes the windows onto a screen of its own.
 #pragma once
 
 #include <array>
