@@ -13,9 +13,8 @@
 #include "engine/escape.h"
 #include "engine/fast.h"
 #include "image/dib.h"
-#include "platform/core/instance.h"
-#include "platform/display/display.h"
 #include "platform/host/headless/headless_host.h"
+#include "platform/host/run.h"
 #include "platform/messages/internal.h"
 #include "resources/menu.h"
 #include "window/vorn.h"
@@ -109,11 +108,8 @@ extern "C" double BenchWholeProgramSeconds(const MANDELVIEW* view, int xMax, int
     screenW = screenW < 1280 ? 1280 : screenW;
     screenH = screenH < 1024 ? 1024 : screenH;
     AddMenuResources();
-    platform::reset_queue();
-    platform::display().configure({screenW, screenH, 8});
-    auto host = std::make_unique<platform::HeadlessHost>(screenW, screenH);
-    r.host = host.get();
-    platform::set_host(std::move(host));
+    platform::HeadlessHost screen(screenW, screenH);
+    r.host = &screen;
     r.host->on_idle = [&r] { return Idle(r); };
     platform::message_observer() = [&r](HWND, UINT msg, WPARAM wParam, LPARAM, bool after) {
         if (msg != WM_COMMAND || wParam != IDM_START)
@@ -127,7 +123,7 @@ extern "C" double BenchWholeProgramSeconds(const MANDELVIEW* view, int xMax, int
         r.renders++;
     };
 
-    int code = WINMAIN(platform::program_instance(), nullptr, (LPSTR) "", SW_SHOWNORMAL);
+    int code = platform::run_program(WINMAIN, screen);
 
     platform::message_observer() = nullptr;
     r.host->on_idle = nullptr;

@@ -26,13 +26,13 @@ inline LRESULT CALLBACK OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 class DialogFixture : public ::testing::Test {
 public:
     void SetUp() override {
+        screen = std::make_unique<platform::HeadlessHost>();
+        host = screen.get();
+        platform::set_host(host);
         platform::reset_windows();
         platform::reset_queue();
         platform::reset_clipboard();
         platform::shown_messages().clear();
-        auto h = std::make_unique<platform::HeadlessHost>();
-        host = h.get();
-        platform::set_host(std::move(h));
         WNDCLASS wc{};
         wc.lpfnWndProc = OwnerProc;
         wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
@@ -54,6 +54,7 @@ public:
         platform::reset_queue();
         platform::reset_clipboard();
         UnregisterClass("DialogOwner", nullptr);
+        platform::set_host(nullptr);
     }
 
     // Each step runs when the program next waits for input.
@@ -89,6 +90,7 @@ public:
         host->key_up(VK_SHIFT);
     }
 
+    std::unique_ptr<platform::HeadlessHost> screen;
     platform::HeadlessHost* host = nullptr;
     HWND owner = nullptr;
     platform::LiveObjects before{};

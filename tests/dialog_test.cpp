@@ -271,6 +271,12 @@ TEST_F(DialogTest, EditingKeysChangeTheFieldAsTyped) {
              t.host->press(VK_HOME), t.host->press(VK_RIGHT), t.PressWithShift(VK_END), t.host->press(VK_DELETE);
          }, "1"},
         {"a click places the caret", [](DialogTest& t) { t.ClickItem(Up(), 102, 3), t.host->type("-"); }, "-1.3000000000"},
+        // Typed characters come from the host as code points and reach the
+        // field in the program's set, Windows-1252.
+        {"a key that types the euro sign (AltGr+E)", [](DialogTest& t) { t.host->key_down('E', 0x20AC), t.host->key_up('E'); },
+         "\x80"},
+        {"an input method's characters, but for one the set lacks", [](DialogTest& t) { t.host->type("é€™中"); },
+         "\xE9\x80\x99"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

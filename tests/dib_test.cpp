@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "image/dib.h"
+#include "platform/host/headless/headless_host.h"
 #include "platform/testing.h"
 
 using platform::Fault;
@@ -24,7 +25,10 @@ struct Block {
 
 class DibTest : public ::testing::Test {
 protected:
+    // Failures are told in message boxes, which need a screen; with no
+    // input scripted, each ends as soon as it is up.
     void SetUp() override {
+        platform::set_host(&screen_);
         platform::ClearFaults();
         platform::shown_messages().clear();
         baseline_ = platform::memory_blocks().live();
@@ -33,6 +37,7 @@ protected:
         for (HANDLE h : owned_) GlobalFree(h);
         platform::ClearFaults();
         EXPECT_EQ(platform::memory_blocks().live(), baseline_) << "a block leaked";
+        platform::set_host(nullptr);
     }
     HANDLE Make(int16_t x, int16_t y) {
         HANDLE h = CreateDIB(x, y);
@@ -46,6 +51,7 @@ protected:
         EXPECT_EQ(platform::shown_messages()[0].owner, nullptr);
         EXPECT_EQ(platform::shown_messages()[0].type, UINT(MB_OK));
     }
+    platform::HeadlessHost screen_;
     size_t baseline_ = 0;
     std::vector<HANDLE> owned_;
 };

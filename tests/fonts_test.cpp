@@ -3,6 +3,7 @@
 // base units.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -140,6 +141,30 @@ TEST(CreateFont, FacesLoadAgainAfterShutdown) {
     EXPECT_EQ(font.object()->face, nullptr);
     ASSERT_NE(font.face(), nullptr);
     EXPECT_EQ(font.face()->advance('W'), advance);
+}
+
+// The characters 0x80-0x9F of the program's set (Windows-1252) are drawn
+// with the glyphs of their own code points: each is inked and like no other
+// character, and not the missing-glyph box that an undefined byte (0x81)
+// or a character read as Latin-1's control codes would give.
+TEST(Glyphs, TheHighCharactersOfTheProgramsSetHaveGlyphsOfTheirOwn) {
+    Font font(MakeFont(24, 0, FW_NORMAL, "Arial"));
+    platform::FontFace* face = font.face();
+    ASSERT_NE(face, nullptr);
+    auto same = [](const platform::Glyph& a, const platform::Glyph& b) {
+        return a.width == b.width && a.height == b.height && a.left == b.left && a.top == b.top && a.bits == b.bits;
+    };
+    const platform::Glyph& missing = face->glyph(0x81);
+    for (unsigned char c : {0x80, 0x8C, 0x99, 0x9F}) {
+        const platform::Glyph& g = face->glyph(c);
+        EXPECT_NE(std::count(g.bits.begin(), g.bits.end(), 1), 0) << "character 0x" << std::hex << int(c);
+        EXPECT_FALSE(same(g, missing)) << "character 0x" << std::hex << int(c);
+        for (int other = 0x21; other <= 0xFF; ++other) {
+            if (other == c || other == 0x7F) continue;
+            EXPECT_FALSE(same(g, face->glyph(static_cast<unsigned char>(other))))
+                << "0x" << std::hex << int(c) << " is drawn as 0x" << other;
+        }
+    }
 }
 
 TEST(DialogBaseUnits, TheDialogFontsOfTheOldPlatform) {

@@ -17,8 +17,8 @@
 #include "engine/escape.h"
 #include "image/dib.h"
 #include "platform/clipboard/host.h"
-#include "platform/core/instance.h"
 #include "platform/host/headless/headless_host.h"
+#include "platform/host/run.h"
 #include "platform/messages/internal.h"
 #include "platform/testing.h"
 #include "window/vorn.h"
@@ -32,10 +32,8 @@ protected:
         platform::reset_clipboard();
         platform::ClearFaults();
         platform::shown_messages().clear();
-        platform::display().configure({1280, 1024, bits_per_pixel_});
-        auto host = std::make_unique<platform::HeadlessHost>(1280, 1024);
-        host_ = host.get();
-        platform::set_host(std::move(host));
+        screen_ = std::make_unique<platform::HeadlessHost>(1280, 1024);
+        host_ = screen_.get();
         host_->on_idle = [this] { return Idle(); };
         iMaxDel = 256;
         baseline_ = platform::live_objects();
@@ -54,7 +52,7 @@ protected:
 
     // Runs the program until it ends; returns its exit code.
     int Run() {
-        exit_code_ = WINMAIN(platform::program_instance(), nullptr, (LPSTR) "", SW_SHOWNORMAL);
+        exit_code_ = platform::run_program(WINMAIN, *host_, bits_per_pixel_);
         EXPECT_EQ(next_, steps_.size()) << "every step ran";
         return exit_code_;
     }
@@ -96,6 +94,7 @@ protected:
         return host_->screen_at(o.x + x, o.y + y);
     }
 
+    std::unique_ptr<platform::HeadlessHost> screen_;
     platform::HeadlessHost* host_ = nullptr;
     int bits_per_pixel_ = 8;
 

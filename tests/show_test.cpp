@@ -8,6 +8,7 @@
 #include "gdi_fixture.h"
 #include "image/dib.h"
 #include "image/show.h"
+#include "platform/host/headless/headless_host.h"
 
 using namespace gdi_test;
 
@@ -23,6 +24,16 @@ const struct {
 
 class ShowTest : public GdiTest {
 protected:
+    // Failures are told in message boxes, which need a screen; with no
+    // input scripted, each ends as soon as it is up.
+    void SetUp() override {
+        platform::set_host(&screen_);
+        GdiTest::SetUp();
+    }
+    void TearDown() override {
+        GdiTest::TearDown();
+        platform::set_host(nullptr);
+    }
     // A picture whose pixel (x, row) holds (x + row) % 256, rows from the bottom.
     HANDLE MakePicture(int16_t w, int16_t h) {
         HANDLE dib = CreateDIB(w, h);
@@ -40,6 +51,7 @@ protected:
         SelectPalette(dc.hdc, HPALETTE(GetStockObject(DEFAULT_PALETTE)), FALSE);
         DeleteObject(pal);
     }
+    platform::HeadlessHost screen_{640, 480};
 };
 
 TEST_F(ShowTest, EverySchemeShowsEveryTableEntryExactlyOnBothDisplays) {

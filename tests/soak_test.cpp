@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/instance.h"
 #include "platform/host/headless/headless_host.h"
+#include "platform/host/run.h"
 #include "platform/messages/internal.h"
 #include "platform/testing.h"
 #include "resources/menu.h"
@@ -52,10 +52,8 @@ public:
 
     Figures Run() {
         AddMenuResources();
-        platform::display().configure({1280, 1024, 8});
-        auto host = std::make_unique<platform::HeadlessHost>(1280, 1024);
-        host_ = host.get();
-        platform::set_host(std::move(host));
+        platform::HeadlessHost screen(1280, 1024);
+        host_ = &screen;
         host_->on_idle = [this] { return Idle(); };
         platform::message_observer() = [this](HWND h, UINT m, WPARAM w, LPARAM, bool after) {
             Observe(h, m, w, after);
@@ -63,7 +61,7 @@ public:
         baseline_ = platform::live_objects();
         while (figures_.actions < budget_) {
             ++figures_.runs;
-            int code = WINMAIN(platform::program_instance(), nullptr, (LPSTR) "", SW_SHOWNORMAL);
+            int code = platform::run_program(WINMAIN, screen);
             EXPECT_EQ(code, 0);
             EXPECT_EQ(hMandelbrotDIB, nullptr) << "the picture is freed at exit";
             EXPECT_TRUE(starts_.empty()) << "every Start command returned";
@@ -76,6 +74,7 @@ public:
         }
         platform::message_observer() = nullptr;
         host_->on_idle = nullptr;
+        host_ = nullptr;
         EmptyTheClipboard();
         EXPECT_EQ(platform::live_objects(), baseline_);
         return figures_;

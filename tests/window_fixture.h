@@ -76,11 +76,11 @@ inline ::testing::AssertionResult SameSequence(const std::vector<SeenMsg>& seen,
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        screen = std::make_unique<platform::HeadlessHost>();
+        host = screen.get();
+        platform::set_host(host);
         platform::reset_windows();
         platform::reset_queue();
-        auto h = std::make_unique<platform::HeadlessHost>();
-        host = h.get();
-        platform::set_host(std::move(h));
         g_seen.clear();
         g_hook = nullptr;
         WNDCLASS wc{};
@@ -96,6 +96,7 @@ protected:
         platform::reset_queue();
         UnregisterClass("TestWindow", nullptr);
         g_seen.clear();
+        platform::set_host(nullptr);
     }
 
     HWND MakeMain(int x = 500, int y = 50, int w = 400, int h = 400, HMENU menu = nullptr) {
@@ -122,5 +123,6 @@ protected:
         return out;
     }
 
+    std::unique_ptr<platform::HeadlessHost> screen;
     platform::HeadlessHost* host = nullptr;
 };

@@ -70,6 +70,67 @@ TEST_F(WindowsTest, CreationSendsCreateWithTheCreationRecord) {
     EXPECT_EQ(host->window(hwnd)->frame, (platform::Rect{500, 50, 900, 450}));
 }
 
+// What a host is handed again after a move, a new title, and a hide and
+// show, for a window with no frame to redraw: nothing, unless the window
+// was hidden, when it goes whole.
+TEST_F(WindowsTest, AMoveOrANewTitleSendsNoPixelsAgain) {
+    HWND hwnd = CreateWindow("TestWindow", "Bare", WS_POPUP, 100, 50, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(hwnd, SW_SHOW);
+    Pump();
+    platform::present_windows(true);
+    platform::Window* w = platform::find_window(hwnd);
+    ASSERT_NE(w, nullptr);
+    auto sent = [&] {
+        Pump();
+        platform::Rect all;
+        for (const platform::Rect& r : w->surface->take_dirty()) all = all.unite(r);
+        return all;
+    };
+    EXPECT_TRUE(sent().empty());
+    MoveWindow(hwnd, 140, 70, 300, 200, FALSE);
+    EXPECT_TRUE(sent().empty()) << "a move";
+    EXPECT_EQ(host->window(hwnd)->frame, (platform::Rect{140, 70, 440, 270}));
+    SetWindowText(hwnd, "Renamed");
+    EXPECT_TRUE(sent().empty()) << "a new title";
+    EXPECT_EQ(host->window(hwnd)->title, "Renamed");
+    ShowWindow(hwnd, SW_HIDE);
+    ShowWindow(hwnd, SW_SHOW);
+    EXPECT_EQ(sent(), (platform::Rect{0, 0, 300, 200})) << "shown again";
+}
+
+// A busy program hands its changes over about 60 times a second, by the
+// host's clock: on the headless host, when the test moves time.
+TEST_F(WindowsTest, WhileBusyChangesGoToTheHostByItsClock) {
+    HWND hwnd = MakeMain();
+    ShowWindow(hwnd, SW_SHOW);
+    Pump();
+    platform::present_windows(true);
+    int presented = host->presents(hwnd);
+    auto draw_and_peek = [&](int x) {
+        HDC dc = GetDC(hwnd);
+        SetPixel(dc, x, 5, RGB(255, 0, 0));
+        ReleaseDC(hwnd, dc);
+        MSG m;
+        PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE);
+    };
+    draw_and_peek(1);
+    host->advance(15);
+    draw_and_peek(2);
+    EXPECT_EQ(host->presents(hwnd), presented) << "within a frame's time";
+    host->advance(1);
+    draw_and_peek(3);
+    EXPECT_EQ(host->presents(hwnd), presented + 1) << "a frame's time later";
+}
+
+TEST_F(WindowsTest, TitlesCrossToTheHostInUtf8) {
+    HWND hwnd = MakeMain();
+    ASSERT_TRUE(SetWindowText(hwnd, "Caf\xE9 \x80 5 \x99"));
+    EXPECT_EQ(host->window(hwnd)->title, "Café € 5 ™");
+    char title[64];
+    GetWindowText(hwnd, title, sizeof title);
+    EXPECT_STREQ(title, "Caf\xE9 \x80 5 \x99") << "the program keeps its own characters";
+}
+
 TEST_F(WindowsTest, CreateFailsWhenTheProcedureRefuses) {
     g_hook = [](HWND, UINT msg, WPARAM, LPARAM, LRESULT& r) {
         if (msg != WM_CREATE) return false;

@@ -27,10 +27,9 @@ void Surface::fill(const Rect& r, Pixel p) {
     mark_dirty(c);
 }
 
-void Surface::mark_dirty(const Rect& r) {
-    Rect c = r.intersect(bounds());
+void DirtyRects::add(const Rect& c) {
     if (c.empty()) return;
-    for (Rect& d : dirty_) {
+    for (Rect& d : rects_) {
         // Touching or overlapping rectangles grow into one, which keeps the
         // row-by-row growth of a render to a single rectangle.
         Rect grown{d.left, d.top - 1, d.right, d.bottom + 1};
@@ -43,18 +42,18 @@ void Surface::mark_dirty(const Rect& r) {
             return;
         }
     }
-    if (dirty_.size() >= kMaxDirtyRects) {
+    if (rects_.size() >= kMaxDirtyRects) {
         Rect all = c;
-        for (const Rect& d : dirty_) all = all.unite(d);
-        dirty_.assign(1, all);
+        for (const Rect& d : rects_) all = all.unite(d);
+        rects_.assign(1, all);
         return;
     }
-    dirty_.push_back(c);
+    rects_.push_back(c);
 }
 
-std::vector<Rect> Surface::take_dirty() {
+std::vector<Rect> DirtyRects::take() {
     std::vector<Rect> out;
-    out.swap(dirty_);
+    out.swap(rects_);
     return out;
 }
 

@@ -29,6 +29,20 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// A changed area as a short list of rectangles: touching changes grow into
+// one, and beyond a few separate ones the list becomes their union.
+class DirtyRects {
+public:
+    void add(const Rect& r);
+    // The rectangles since the last take, and none afterwards.
+    std::vector<Rect> take();
+    bool empty() const { return rects_.empty(); }
+    void clear() { rects_.clear(); }
+
+private:
+    std::vector<Rect> rects_;
+};
+
 class Surface {
 public:
     Surface() = default;
@@ -54,15 +68,15 @@ public:
     void fill(const Rect& r, Pixel p);
 
     // The changed area since the last take_dirty, as a list of rectangles.
-    void mark_dirty(const Rect& r);
+    void mark_dirty(const Rect& r) { dirty_.add(r.intersect(bounds())); }
     void mark_all_dirty() { mark_dirty(bounds()); }
-    std::vector<Rect> take_dirty();
+    std::vector<Rect> take_dirty() { return dirty_.take(); }
     bool has_dirty() const { return !dirty_.empty(); }
 
 private:
     int width_ = 0, height_ = 0;
     std::vector<Pixel> px_;
-    std::vector<Rect> dirty_;
+    DirtyRects dirty_;
 };
 
 }  // namespace platform

@@ -1,9 +1,10 @@
-// Fonts: the stand-in faces, finding their files with fontconfig, loading
-// them with FreeType at a size and rotation, their glyphs, and CreateFont.
+// Fonts: the stand-in faces, choosing among the files the font finder
+// offers, loading them with FreeType at a size and rotation, their glyphs,
+// and CreateFont.
+#include "platform/core/charset.h"
 #include "platform/core/names.h"
 #include "platform/gdi/fonts.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -16,6 +17,7 @@
 #include <numbers>
 #include <tuple>
 
+#include "platform/fontfiles/font_files.h"
 #include "platform/gdi/text.h"
 
 namespace platform {
@@ -49,13 +51,6 @@ constexpr FaceSubstitute kSubstitutes[] = {
 
 constexpr int kDefaultHeight = 16;  // the cell height of a font asked for with height 0
 constexpr long kMaxEm = 2048;       // larger fonts are refused rather than drawn with huge glyphs
-
-// The characters 0x80-0x9F of the Windows Latin 1 set; 0 where it has none.
-constexpr uint16_t kLatin1Upper[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
 
 bool is_bold(int weight) { return weight >= FW_SEMIBOLD; }
 
@@ -96,7 +91,6 @@ constexpr size_t kMaxIdleFaces = 24;
 
 struct FontSystem {
     std::shared_ptr<Library> library;
-    bool fontconfig_used = false;
     std::map<std::string, FontResolution> resolutions;
     std::map<FaceKey, std::shared_ptr<FontFace>> faces;
 
@@ -111,47 +105,35 @@ FontSystem& fonts() {
     return system;
 }
 
+// Opens a face from its file, or from its bytes when they are in memory.
+FT_Error open_face(FT_Library lib, const std::string& file, std::span<const unsigned char> bytes, FT_Face* face) {
+    if (bytes.empty()) return FT_New_Face(lib, file.c_str(), 0, face);
+    return FT_New_Memory_Face(lib, bytes.data(), FT_Long(bytes.size()), 0, face);
+}
+
 // Whether a file is a usable face of the family and style: scalable, of the
 // family asked for, in the style asked for, and of the 1.x series, whose
 // hinting is made for drawing without anti-aliasing.
-bool check_file(const char* file, std::string_view family, bool bold, bool italic, std::string& why) {
+bool check_file(const FontFile& candidate, std::string_view family, bool bold, bool italic, std::string& why) {
+    const std::string& file = candidate.name;
     FT_Face face = nullptr;
-    if (FT_New_Face(fonts().ft(), file, 0, &face)) {
-        why = std::string("FreeType cannot load ") + file;
+    if (open_face(fonts().ft(), file, candidate.bytes, &face)) {
+        why = "FreeType cannot load " + file;
         return false;
     }
     const auto* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD));
     bool ok = false;
     if (!FT_IS_SCALABLE(face) || !face->family_name || !same_name(face->family_name, family))
-        why = std::string(file) + " is not a face of " + std::string(family);
+        why = file + " is not a face of " + std::string(family);
     else if (bool(face->style_flags & FT_STYLE_FLAG_BOLD) != bold ||
              bool(face->style_flags & FT_STYLE_FLAG_ITALIC) != italic)
-        why = std::string(file) + " is not in the style asked for";
+        why = file + " is not in the style asked for";
     else if (!head || (head->Font_Revision >> 16) != 1)
-        why = std::string(file) + " is not of the 1.x series (fonts-liberation, not fonts-liberation2)";
+        why = file + " is not of the 1.x series (fonts-liberation, not fonts-liberation2)";
     else
         ok = true;
     FT_Done_Face(face);
     return ok;
-}
-
-bool pattern_has_family(FcPattern* font, std::string_view family) {
-    FcChar8* name = nullptr;
-    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-        if (same_name(reinterpret_cast<const char*>(name), family)) return true;
-    return false;
-}
-
-bool pattern_has_style(FcPattern* font, bool bold, bool italic) {
-    int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-    FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
-    FcPatternGetInteger(font, FC_SLANT, 0, &slant);
-    return (weight >= FC_WEIGHT_DEMIBOLD) == bold && (slant != FC_SLANT_ROMAN) == italic;
-}
-
-unsigned long unicode_of(unsigned char c) {
-    if (c >= 0x80 && c < 0xA0) return kLatin1Upper[c - 0x80];
-    return c;
 }
 
 FT_Matrix rotation(double cos_a, double sin_a) {
@@ -196,7 +178,7 @@ void set_metrics(FontFace& f, FT_Face face, int height, long em, long x_em26) {
 std::shared_ptr<FontFace> load_face(const FontResolution& res, int height, int width, int escapement) {
     FT_Library lib = fonts().ft();
     FT_Face face = nullptr;
-    if (!lib || FT_New_Face(lib, res.file.c_str(), 0, &face)) return nullptr;
+    if (!lib || open_face(lib, res.file, res.bytes, &face)) return nullptr;
     auto f = std::make_shared<FontFace>();
     f->engine = std::make_unique<FaceEngine>();
     f->engine->face = face;
@@ -247,7 +229,7 @@ const Glyph& FontFace::glyph(unsigned char c) {
     g.loaded = true;
     if (c < 0x20 || c == 0x7F || !engine || !engine->face) return g;
     FT_Face face = engine->face;
-    unsigned long code = unicode_of(c);
+    unsigned long code = unicode_of_char(c);
     FT_UInt index = code ? FT_Get_Char_Index(face, code) : 0;
     if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO)) return g;
     FT_GlyphSlot slot = face->glyph;
@@ -267,43 +249,25 @@ const Glyph& FontFace::glyph(unsigned char c) {
     return g;
 }
 
-// fontconfig answers with its best font for anything asked; the answers are
-// taken in its order until one really is the family, style and series.
+// The finder's files are taken in its order until one really is the
+// family, style and series.
 FontResolution find_font_file(std::string_view family, bool bold, bool italic) {
     FontResolution r;
     r.family = family;
-    fonts().fontconfig_used = true;
-    FcPattern* pattern = FcPatternCreate();
-    if (!pattern || !fonts().ft()) {
-        if (pattern) FcPatternDestroy(pattern);
-        r.error = "fontconfig or FreeType cannot start";
+    if (!fonts().ft()) {
+        r.error = "FreeType cannot start";
         return r;
     }
-    std::string name(family);
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcFontSet* set = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
-    FcPatternDestroy(pattern);
-    std::string offered = "no font at all";
-    for (int i = 0; set && i < set->nfont; ++i) {
-        FcPattern* font = set->fonts[i];
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) continue;
-        if (i == 0) offered = reinterpret_cast<const char*>(file);
-        if (!pattern_has_family(font, family) || !pattern_has_style(font, bold, italic)) continue;
-        if (!check_file(reinterpret_cast<const char*>(file), family, bold, italic, r.error)) continue;
+    FontFiles found = find_font_files(family, bold, italic);
+    for (const FontFile& file : found.files) {
+        if (!check_file(file, family, bold, italic, r.error)) continue;
         r.ok = true;
-        r.file = reinterpret_cast<const char*>(file);
+        r.file = file.name;
+        r.bytes = file.bytes;
         r.error.clear();
         break;
     }
-    if (set) FcFontSetDestroy(set);
-    if (!r.ok && r.error.empty()) r.error = "fontconfig offers " + offered + " instead";
+    if (!r.ok && r.error.empty()) r.error = found.none;
     return r;
 }
 
@@ -415,8 +379,7 @@ void shutdown_fonts() {
     sys.faces.clear();
     sys.resolutions.clear();
     sys.library.reset();
-    if (sys.fontconfig_used) FcFini();
-    sys.fontconfig_used = false;
+    release_font_files();
 }
 
 }  // namespace platform

@@ -4,12 +4,14 @@
 //
 // The faces are those of fonts-liberation (the 1.07 series, whose hinting
 // draws clean glyphs without anti-aliasing). The old faces map to them by a
-// fixed table; fontconfig finds the files, and every answer it gives is
-// checked, since it always answers with some font.
+// fixed table; the font finder (fontconfig on the desktop) offers the
+// files, and each is checked before it is taken, since fontconfig always
+// answers with some font.
 #pragma once
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +26,8 @@ namespace platform {
 struct FontResolution {
     bool ok = false;
     std::string family;  // the installed family, e.g. "Liberation Serif"
-    std::string file;    // its full path
+    std::string file;    // its full path, or the name of its bytes in memory
+    std::span<const unsigned char> bytes;  // the file in memory, when the finder keeps it there
     std::string error;
 };
 
@@ -75,8 +78,8 @@ struct FontFace {
     int escapement = 0;     // tenths of a degree, 0..3599
     double cos_a = 1, sin_a = 0;
 
-    // The glyph of a character of the program's 8-bit (Windows Latin 1)
-    // character set. Control characters have no ink and no width.
+    // The glyph of a character of the program's 8-bit character set
+    // (Windows-1252). Control characters have no ink and no width.
     const Glyph& glyph(unsigned char c);
     int advance(unsigned char c) { return glyph(c).advance; }
 
@@ -105,7 +108,7 @@ HFONT create_dialog_font(std::string_view face, int point_size);
 // first single "&", in lower case; 0 when there is none ("&&" is a plain "&").
 char mnemonic_of(std::string_view text);
 
-// Frees every loaded face, FreeType and fontconfig, for a clean exit. Fonts
+// Frees every loaded face, FreeType and the font finder, for a clean exit. Fonts
 // still alive load their face again if they are used afterwards.
 void shutdown_fonts();
 

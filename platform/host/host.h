@@ -6,6 +6,11 @@
 // gives back input events and the time. Stacking, activation, invalidation,
 // painting and palette realisation all live above it, so the headless host
 // of the tests and the X11 host run exactly the same platform code.
+//
+// Each host is a folder of host/ with a library of its own. A program is
+// started on one through run_program (run.h). A host with no window manager
+// to stand on, like the headless one, builds on the compositor
+// (compositor.h), which composes the windows onto a screen of its own.
 #pragma once
 
 #include <array>
@@ -40,7 +45,7 @@ struct HostWindow {
     Rect frame;            // on the screen, in emulated pixels
     bool visible = false;
     bool minimized = false;
-    std::string title;     // in the program's 8-bit character set (Latin-1)
+    std::string title;     // in UTF-8
     std::string class_name;
     // The outer frame and the caption, around the menu bar and client area:
     // what a window manager draws in its own way when it decorates the window.
@@ -79,6 +84,13 @@ struct HostEvent {
     Millis time = 0;
 };
 
+// The events a window manager (or a host that stands in for one) reports
+// about a top-level window: `kind` alone (Close, Minimized, Restored,
+// Activated), a move of its frame to x, y, and a new size of its frame.
+HostEvent window_event(HostEventKind kind, HWND hwnd);
+HostEvent moved_event(HWND hwnd, int x, int y);
+HostEvent resized_event(HWND hwnd, int width, int height);
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -95,19 +107,30 @@ public:
     virtual void grab_mouse(HWND hwnd) = 0;
 
     // Shows the changed rectangles of a window's surface, looking slot
-    // pixels up in the hardware palette.
-    virtual void present(HWND hwnd, const Surface& surface, const HardwarePalette& palette,
+    // pixels up in the hardware palette. The palette's version changes
+    // whenever any of its entries does (and every surface is then presented
+    // whole), so a host compares the version, not the entries.
+    virtual void present(HWND hwnd, const Surface& surface, const HardwarePalette& palette, uint64_t palette_version,
                          std::span<const Rect> dirty) = 0;
 
     // Waits at most `timeout` for one input event. Returns false when none came.
     virtual bool wait_event(HostEvent& out, Millis timeout) = 0;
     virtual Millis now() = 0;
+
+    // The screen, in emulated pixels: the size of the display the platform
+    // sets up on this host.
+    virtual int screen_width() const = 0;
+    virtual int screen_height() const = 0;
 };
 
-// The host the platform runs on. Without one set, a headless host with no
-// script is made on first use, so that code under test never needs a screen.
+// The host the platform runs on. Nothing of the platform that reaches a
+// screen works without one: host() ends the process with a message that
+// says so rather than guess which screen was meant.
 Host& host();
-void set_host(std::unique_ptr<Host> next);
 bool has_host();
+
+// Makes `next` the platform's host, or leaves it without one (null). The
+// caller keeps the host alive while it is set. Returns the host it replaces.
+Host* set_host(Host* next);
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 // the keyboard interface of the menu.
 #include <array>
 
+#include "platform/core/charset.h"
 #include "platform/messages/internal.h"
 #include "platform/windows/internal.h"
 
@@ -134,10 +135,10 @@ bool convert_key(const HostEvent& ev, MSG& out) {
         out.wParam = ev.vk;
         lp |= KF_REPEAT_BIT | KF_UP_BIT;
         break;
-    default:  // a character of an input method
-        if (ev.ch == 0 || ev.ch > 0xFF) return false;
+    default:  // a character of an input method, if the program's set has it
+        out.wParam = char_of_unicode(ev.ch);
+        if (out.wParam == 0) return false;
         out.message = alt && !ctrl ? WM_SYSCHAR : WM_CHAR;
-        out.wParam = ev.ch;
         break;
     }
     out.lParam = lp;

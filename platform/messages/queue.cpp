@@ -11,6 +11,7 @@
 #include <deque>
 
 #include "platform/clipboard/host.h"
+#include "platform/core/charset.h"
 #include "platform/messages/internal.h"
 #include "platform/windows/internal.h"
 
@@ -25,7 +26,8 @@ struct Queue {
     int quit_code = 0;
     bool ended = false;
     DWORD last_time = 0;
-    // The character that the key message retrieved last types.
+    // The character that the key message retrieved last types, in the
+    // program's set; 0 for none.
     MSG last_key{};
     uint32_t last_key_char = 0;
 };
@@ -108,7 +110,7 @@ bool take_input(MSG& out, HWND hwnd, UINT first, UINT last, bool remove) {
             set_current_event_time(static_cast<uint32_t>(ev.time));
             if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
                 q.last_key = m;
-                q.last_key_char = ev.ch;
+                q.last_key_char = char_of_unicode(ev.ch);
             }
         }
         return true;

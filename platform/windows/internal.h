@@ -51,6 +51,7 @@ struct Window {
     std::string text;
     bool visible = false, disabled = false, minimized = false, maximized = false;
     bool created = false, destroying = false, sized_once = false;
+    bool shown_on_host = false;  // the host was last told that the window shows
     Rect update;            // the update area, in client coordinates
     bool erase = false;     // the update area still needs WM_ERASEBKGND
     std::shared_ptr<Surface> surface;  // top-level windows only

@@ -1,10 +1,8 @@
 // Presentation: handing the host what changed on each window's surface.
-// Changes go out at most about 60 times a second while the program is busy,
-// and at once whenever it is about to wait. A change of the hardware
-// palette sends every surface whole, since every slot pixel may look
-// different now.
-#include <chrono>
-
+// Changes go out at most about 60 times a second by the host's clock while
+// the program is busy, and at once whenever it is about to wait. A change
+// of the hardware palette sends every surface whole, since every slot
+// pixel may look different now.
 #include "platform/display/display.h"
 #include "platform/windows/internal.h"
 
@@ -12,16 +10,16 @@ namespace platform {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr auto kFrame = std::chrono::milliseconds(16);
+constexpr Millis kFrame = 16;
 
 }  // namespace
 
 void present_windows(bool force) {
-    static Clock::time_point last{};
+    static Millis last = 0;
     static uint64_t palette_version = ~uint64_t(0);
-    auto now = Clock::now();
-    if (!force && now - last < kFrame) return;
+    Millis now = host().now();
+    // A clock that went back is a new host's.
+    if (!force && now >= last && now - last < kFrame) return;
     last = now;
     bool all = display().palette_version() != palette_version;
     palette_version = display().palette_version();
@@ -31,7 +29,8 @@ void present_windows(bool force) {
         if (all) w->surface->mark_all_dirty();
         if (!w->surface->has_dirty()) continue;
         std::vector<Rect> dirty = w->surface->take_dirty();
-        if (w->visible && !w->minimized) host().present(h, *w->surface, display().hardware(), dirty);
+        if (w->visible && !w->minimized)
+            host().present(h, *w->surface, display().hardware(), display().palette_version(), dirty);
     }
 }
 

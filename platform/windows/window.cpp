@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/charset.h"
 #include "platform/display/display.h"
 #include "platform/gdi/dc.h"
 #include "platform/messages/internal.h"
@@ -225,7 +226,7 @@ void sync_host_window(Window& w) {
     hw.frame = w.rect;
     hw.visible = w.visible;
     hw.minimized = w.minimized;
-    hw.title = w.text;
+    hw.title = utf8_of_text(w.text);
     hw.class_name = w.cls ? w.cls->name : "";
     if (w.host_kind != HostWindow::Kind::Popup) {
         Insets in = frame_insets(w);
@@ -234,7 +235,11 @@ void sync_host_window(Window& w) {
     }
     hw.sizable = (w.style & WS_THICKFRAME) != 0;
     hw.icon = w.cls ? w.cls->icon : nullptr;
-    if (w.surface && w.visible && !w.minimized) w.surface->mark_all_dirty();
+    // What a hidden window drew was never presented: a window that shows
+    // again is presented whole. A move or a new title changes no pixel.
+    bool shown = w.visible && !w.minimized;
+    if (w.surface && shown && !w.shown_on_host) w.surface->mark_all_dirty();
+    w.shown_on_host = shown;
     host().update_window(hw, w.surface);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "image/dib.h"
+#include "platform/host/headless/headless_host.h"
 #include "platform/testing.h"
 
 namespace {
@@ -25,6 +26,10 @@ struct Reader {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Refusals are told in message boxes, on a screen with no input: each
+    // ends as soon as it is up.
+    static platform::HeadlessHost screen;
+    platform::set_host(&screen);
     size_t baseline = platform::memory_blocks().live();
     platform::shown_messages().clear();
     Reader in{data, size};

@@ -64,9 +64,11 @@ title)
     [ "$(timeout 5 xdotool getwindowname "$WIN")" = "$TITLE" ] || fail "wrong title"
     { kill -KILL "$CLIENT_PID"; wait "$CLIENT_PID"; } 2>/dev/null
     CLIENT_PID=""
-    # A Latin-1 title reaches the window manager as UTF-8.
-    start_probe "$(printf 'Caf\xe9 au lait')"
-    expect_prop _NET_WM_NAME '_NET_WM_NAME(UTF8_STRING) = "Café au lait"'
+    # A title of the program's character set (Windows-1252) reaches the
+    # window manager as UTF-8, and as Latin-1 where a STRING must hold it.
+    start_probe "$(printf 'Caf\xe9 \x80 au lait')"
+    expect_prop _NET_WM_NAME '_NET_WM_NAME(UTF8_STRING) = "Café € au lait"'
+    expect_prop WM_NAME 'WM_NAME(STRING) = "Café ? au lait"'
     ;;
 properties)
     use_shared_server

@@ -1,8 +1,8 @@
-// The headless host: a virtual screen in memory on which the visible
-// top-level windows are composed where they ask to be, in their stacking
-// order, with no window manager; scripted mouse and keyboard input; and a
-// virtual clock that moves only when the test says so, so timers are exact
-// and nothing ever sleeps.
+// The headless host: the compositor's virtual screen in memory, on which the
+// visible top-level windows are composed where they ask to be, in their
+// stacking order, with no window manager; scripted mouse and keyboard input;
+// and a virtual clock that moves only when the test says so, so timers are
+// exact and nothing ever sleeps.
 //
 // When the program waits for input and none is queued, the host calls the
 // test's idle script, which may queue input or advance the clock. When there
@@ -11,12 +11,12 @@
 // connection.
 #pragma once
 
-#include <functional>
-#include <map>
-#include <vector>
 #include <deque>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/host/compositor.h"
 #include "platform/host/host.h"
 
 namespace platform {
@@ -25,15 +25,21 @@ class HeadlessHost : public Host {
 public:
     explicit HeadlessHost(int width = 0, int height = 0);
 
-    void update_window(const HostWindow& window, std::shared_ptr<const Surface> surface) override;
-    void destroy_window(HWND hwnd) override;
-    void restack(std::span<const HWND> bottom_to_top) override;
-    void activate(HWND hwnd) override { active_ = hwnd; }
-    void grab_mouse(HWND hwnd) override { grab_ = hwnd; }
-    void present(HWND hwnd, const Surface& surface, const HardwarePalette& palette,
-                 std::span<const Rect> dirty) override;
+    void update_window(const HostWindow& window, std::shared_ptr<const Surface> surface) override {
+        screen_.update_window(window, std::move(surface));
+    }
+    void destroy_window(HWND hwnd) override { screen_.destroy_window(hwnd); }
+    void restack(std::span<const HWND> bottom_to_top) override { screen_.restack(bottom_to_top); }
+    void activate(HWND hwnd) override { screen_.activate(hwnd); }
+    void grab_mouse(HWND hwnd) override { screen_.grab_mouse(hwnd); }
+    void present(HWND hwnd, const Surface& surface, const HardwarePalette& palette, uint64_t palette_version,
+                 std::span<const Rect> dirty) override {
+        screen_.present(hwnd, surface, palette, palette_version, dirty);
+    }
     bool wait_event(HostEvent& out, Millis timeout) override;
     Millis now() override { return clock_; }
+    int screen_width() const override { return screen_.width(); }
+    int screen_height() const override { return screen_.height(); }
 
     // The clock.
     void advance(Millis ms) { clock_ += ms; }
@@ -44,8 +50,11 @@ public:
     void mouse_down(int x, int y, uint8_t button = kLeftButton);
     void mouse_up(int x, int y, uint8_t button = kLeftButton);
     void click(int x, int y, uint8_t button = kLeftButton);
-    // A key goes down and up; the character it types is worked out from the
-    // key and the Shift key, as an ordinary US layout would.
+    // A key goes down and up; the character it types (a code point) is
+    // worked out from the key and the Shift key, as an ordinary US layout
+    // would, unless it is given. type() takes UTF-8: letters, digits and
+    // spaces come as their keys, anything else as an input method's
+    // characters.
     void key_down(UINT vk, uint32_t ch = 0xFFFFFFFF);
     void key_up(UINT vk);
     void press(UINT vk);
@@ -66,37 +75,25 @@ public:
     std::function<bool()> on_idle;
 
     // The composed screen, as colours; what the host was last given.
-    int width() const { return width_; }
-    int height() const { return height_; }
-    Rgb screen_at(int x, int y) const { return screen_[size_t(y) * size_t(width_) + size_t(x)]; }
-    const std::vector<Rgb>& screen() const { return screen_; }
+    const Compositor& compositor() const { return screen_; }
+    int width() const { return screen_.width(); }
+    int height() const { return screen_.height(); }
+    Rgb screen_at(int x, int y) const { return screen_.at(x, y); }
+    const std::vector<Rgb>& screen() const { return screen_.screen(); }
     // Writes the composed screen as a PNG file; false when it cannot.
     bool screenshot(const std::string& path) const;
-    // How often each window was presented, and with which rectangles last.
-    int presents(HWND hwnd) const;
-    HWND active() const { return active_; }
-    HWND grab() const { return grab_; }
-    const HostWindow* window(HWND hwnd) const;
-    std::vector<HWND> stacking() const { return order_; }
+    // How often each window was presented.
+    int presents(HWND hwnd) const { return screen_.presents(hwnd); }
+    HWND active() const { return screen_.active(); }
+    HWND grab() const { return screen_.grab(); }
+    const HostWindow* window(HWND hwnd) const { return screen_.window(hwnd); }
+    std::vector<HWND> stacking() const { return screen_.stacking(); }
     // The topmost visible window under a screen point.
-    HWND window_at(int x, int y) const;
+    HWND window_at(int x, int y) const { return screen_.window_at(x, y); }
 
 private:
-    struct Entry {
-        HostWindow info;
-        std::shared_ptr<const Surface> surface;
-        int presents = 0;
-    };
-    void compose(const Rect& screen_area);
-    HostEvent mouse_event(HostEventKind kind, int x, int y, uint8_t button);
-
-    int width_, height_;
-    std::vector<Rgb> screen_;
-    HardwarePalette palette_{};
-    std::map<HWND, Entry> windows_;
-    std::vector<HWND> order_;
+    Compositor screen_;
     std::deque<HostEvent> events_;
-    HWND active_ = nullptr, grab_ = nullptr;
     Millis clock_ = 0;
     bool shift_ = false;
     bool ended_ = false;

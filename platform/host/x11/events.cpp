@@ -7,6 +7,10 @@
 // reported back.
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <string_view>
+
+#include "platform/core/charset.h"
 #include "platform/host/x11/keys.h"
 #include "platform/host/x11/x11_host.h"
 
@@ -16,37 +20,16 @@ namespace {
 
 int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-// The code points of UTF-8 text; malformed bytes are skipped.
-std::vector<uint32_t> decode_utf8(const char* s, int n) {
-    std::vector<uint32_t> out;
-    for (int i = 0; i < n;) {
-        auto b = static_cast<unsigned char>(s[i]);
-        int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > n) {
-            ++i;
-            continue;
-        }
-        uint32_t cp = len == 1 ? b : b & (0x7F >> len);
-        for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += len;
-    }
-    return out;
-}
-
 }  // namespace
 
 X11Host::Entry* X11Host::entry_of(::Window xwin) {
     auto it = by_xwin_.find(xwin);
     if (it == by_xwin_.end()) return nullptr;
-    auto e = windows_.find(it->second);
-    return e == windows_.end() ? nullptr : &e->second;
+    return windows_.find(it->second);
 }
 
 void X11Host::queue(HostEventKind kind, HWND hwnd) {
-    HostEvent ev;
-    ev.kind = kind;
-    ev.hwnd = hwnd;
+    HostEvent ev = window_event(kind, hwnd);
     ev.time = now();
     events_.push_back(ev);
 }
@@ -122,10 +105,11 @@ void X11Host::on_key(Entry& e, XKeyEvent& ev) {
         int n = Xutf8LookupString(e.xic, &ev, buf, sizeof buf, &sym, &status);
         if (status == XBufferOverflow) n = 0;
         has_sym = status == XLookupKeySym || status == XLookupBoth;
-        if (status == XLookupChars || status == XLookupBoth) chars = decode_utf8(buf, n);
+        if (status == XLookupChars || status == XLookupBoth) chars = decode_utf8(std::string_view(buf, size_t(std::max(n, 0))));
     } else {
         int n = XLookupString(&ev, buf, sizeof buf, &sym, nullptr);
-        for (int i = 0; i < n; ++i) chars.push_back(static_cast<unsigned char>(buf[i]));  // Latin-1
+        // Latin-1, whose bytes are their own code points.
+        for (int i = 0; i < n; ++i) chars.push_back(static_cast<unsigned char>(buf[i]));
     }
     UINT vk = has_sym ? key_event_vk(c_.display, ev, sym) : 0;
     size_t first = 0;
@@ -197,20 +181,12 @@ void X11Host::on_configure(Entry& e, const XConfigureEvent& ev) {
     e.known = frame;
     if (e.info.kind == HostWindow::Kind::Popup) return;  // placed by the platform alone
     if (frame.left != before.left || frame.top != before.top) {
-        HostEvent m;
-        m.kind = HostEventKind::Moved;
-        m.hwnd = e.info.hwnd;
-        m.x = frame.left;
-        m.y = frame.top;
+        HostEvent m = moved_event(e.info.hwnd, frame.left, frame.top);
         m.time = now();
         events_.push_back(m);
     }
     if (frame.width() != before.width() || frame.height() != before.height()) {
-        HostEvent r;
-        r.kind = HostEventKind::Resized;
-        r.hwnd = e.info.hwnd;
-        r.width = frame.width();
-        r.height = frame.height();
+        HostEvent r = resized_event(e.info.hwnd, frame.width(), frame.height());
         r.time = now();
         events_.push_back(r);
     }
@@ -226,7 +202,7 @@ void X11Host::on_map(Entry& e, bool mapped) {
             focus_pending_ = nullptr;
             request_focus(e);
         }
-        if (grab_pending_ && grab_ == e.info.hwnd) try_grab();
+        if (grab_pending_ && windows_.grab == e.info.hwnd) try_grab();
         return;
     }
     e.viewable = false;
@@ -252,7 +228,7 @@ void X11Host::on_focus(Entry& e, const XFocusChangeEvent& ev) {
     }
     if (e.xic) XSetICFocus(e.xic);
     if (ev.serial < focus_serial_) return;  // a focus change the host has since overtaken
-    if (e.info.kind == HostWindow::Kind::Popup || e.info.hwnd == active_) return;
+    if (e.info.kind == HostWindow::Kind::Popup || e.info.hwnd == windows_.active) return;
     queue(HostEventKind::Activated, e.info.hwnd);
 }
 

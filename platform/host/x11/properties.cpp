@@ -6,22 +6,14 @@
 
 #include <vector>
 
+#include "platform/core/charset.h"
 #include "platform/resources/icons.h"
 
 namespace platform {
 
-std::string latin1_to_utf8(std::string_view latin1) {
+std::string latin1_of_utf8(std::string_view utf8) {
     std::string out;
-    out.reserve(latin1.size() * 2);
-    for (char ch : latin1) {
-        auto u = static_cast<unsigned char>(ch);
-        if (u < 0x80) {
-            out += ch;
-        } else {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
+    for (uint32_t c : decode_utf8(utf8)) out += c <= 0xFF ? static_cast<char>(c) : '?';
     return out;
 }
 
@@ -59,18 +51,18 @@ void set_fixed_properties(const X11Connection& c, ::Window w, HostWindow::Kind k
 
 void set_title(const X11Connection& c, ::Window w, const std::string& title) {
     ::Display* d = c.display;
-    // STRING properties hold Latin-1, the program's own character set.
+    // STRING properties hold Latin-1.
+    std::string latin1 = latin1_of_utf8(title);
     XTextProperty latin{};
-    latin.value = reinterpret_cast<unsigned char*>(const_cast<char*>(title.c_str()));
+    latin.value = reinterpret_cast<unsigned char*>(latin1.data());
     latin.encoding = XA_STRING;
     latin.format = 8;
-    latin.nitems = title.size();
+    latin.nitems = latin1.size();
     XSetWMName(d, w, &latin);
     XSetWMIconName(d, w, &latin);
-    std::string utf8 = latin1_to_utf8(title);
     for (XAtom a : {kNetWmName, kNetWmIconName})
         XChangeProperty(d, w, c.atoms[a], c.atoms[kUtf8String], 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+                        reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
 }
 
 void set_size_hints(const X11Connection& c, ::Window w, int x, int y, int width, int height, bool sizable,

@@ -20,14 +20,16 @@ constexpr const char* kResClass = "Vorn";
 // The icon sizes given as _NET_WM_ICON.
 constexpr int kIconSizes[] = {16, 32, 48};
 
-// Text of the program's 8-bit character set (Latin-1) as UTF-8.
-std::string latin1_to_utf8(std::string_view latin1);
+// UTF-8 text as Latin-1, for STRING properties; a character Latin-1 lacks
+// becomes "?".
+std::string latin1_of_utf8(std::string_view utf8);
 
 // The properties a managed window carries from its creation: WM_CLASS,
 // WM_PROTOCOLS with WM_DELETE_WINDOW, _NET_WM_PID, WM_CLIENT_MACHINE,
 // WM_HINTS and the window type.
 void set_fixed_properties(const X11Connection& c, ::Window w, HostWindow::Kind kind);
-// WM_NAME (Latin-1) and _NET_WM_NAME (UTF-8), with the icon names.
+// WM_NAME (Latin-1) and _NET_WM_NAME (UTF-8), with the icon names, from a
+// title in UTF-8.
 void set_title(const X11Connection& c, ::Window w, const std::string& title);
 // WM_NORMAL_HINTS: the position and size asked for (in physical pixels),
 // and whether the user may change the size.

@@ -4,16 +4,13 @@
 //     int main() { return platform::run_on_x11(WINMAIN); }
 #pragma once
 
-#include "platform/core/types.h"
+#include "platform/host/run.h"
 
 namespace platform {
 
-using ProgramEntry = int (*)(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
-
-// Opens the X display named by DISPLAY, sets up the emulated 8-bit palette
-// display at the screen's size and the X11 host, calls the entry point with
-// the program's instance, no previous instance, an empty command line and
-// SW_SHOWNORMAL, and lets the fonts go afterwards.
+// Opens the X display named by DISPLAY and runs the program on it through
+// run_program, with the desktop clipboard linked to the display's CLIPBOARD
+// selection for as long as the program runs.
 //
 // Returns the entry point's exit code; 1, after one line on stderr that
 // names DISPLAY, when no display can be opened; and 1 when the connection

@@ -50,7 +50,7 @@ std::unique_ptr<X11Host> X11Host::open(std::string& error) {
 
 X11Host::~X11Host() {
     if (c_.display && !c_.lost) {
-        for (auto& [hwnd, e] : windows_) {
+        for (auto& [hwnd, e] : windows_.entries()) {
             if (e.xic) XDestroyIC(e.xic);
             e.image.reset();
             XDestroyWindow(c_.display, e.xwin);
@@ -58,7 +58,7 @@ X11Host::~X11Host() {
         if (xim_) XCloseIM(xim_);
         if (gc_) XFreeGC(c_.display, gc_);
     }
-    windows_.clear();
+    windows_.entries().clear();
     close_connection(c_);
 }
 
@@ -169,61 +169,52 @@ void X11Host::sync_mapping(Entry& e) {
 
 void X11Host::update_window(const HostWindow& window, std::shared_ptr<const Surface> surface) {
     if (c_.lost) return;
-    Entry& e = windows_[window.hwnd];
-    HostWindow old = e.info;
-    bool fresh = !e.xwin;
-    e.info = window;
-    e.surface = std::move(surface);
+    HostWindow old;
+    if (const Entry* known = windows_.find(window.hwnd)) old = known->info;
+    bool fresh = false;
+    Entry& e = windows_.put(window, std::move(surface), fresh);
     if (fresh) create_window(e);
     if (fresh || old.title != window.title) set_title(c_, e.xwin, window.title);
     if (window.kind != HostWindow::Kind::Popup) {
         if (fresh || old.icon != window.icon) set_icon(c_, e.xwin, window.icon);
         if (fresh || old.owner != window.owner) {
-            auto it = windows_.find(window.owner);
-            set_transient_for(c_, e.xwin, it != windows_.end() ? it->second.xwin : 0);
+            const Entry* owner = windows_.find(window.owner);
+            set_transient_for(c_, e.xwin, owner ? owner->xwin : 0);
         }
     }
     if (!fresh && (window.frame != e.known || window.wm_frame != old.wm_frame || window.sizable != old.sizable))
         configure(e);
-    if (e.surface) {
-        int w = e.surface->width() * c_.scale, h = e.surface->height() * c_.scale;
-        if (e.image->width() != std::max(w, 1) || e.image->height() != std::max(h, 1)) {
-            e.image->resize(w, h);
-            if (palette_known_) e.image->convert(*e.surface, e.surface->bounds(), c_.scale, slots_, format_);
-        }
-    }
+    // A resized surface is all changed, and converted whole by the present
+    // that follows.
+    if (e.surface) e.image->resize(e.surface->width() * c_.scale, e.surface->height() * c_.scale);
     sync_mapping(e);
     XFlush(c_.display);
 }
 
 void X11Host::destroy_window(HWND hwnd) {
-    auto it = windows_.find(hwnd);
-    if (it == windows_.end()) return;
-    Entry& e = it->second;
+    Entry* found = windows_.find(hwnd);
+    if (!found) return;
+    Entry& e = *found;
     if (!c_.lost) {
-        if (grab_ == hwnd) XUngrabPointer(c_.display, CurrentTime);
+        if (windows_.grab == hwnd) XUngrabPointer(c_.display, CurrentTime);
         if (e.xic) XDestroyIC(e.xic);
         e.image.reset();
         XDestroyWindow(c_.display, e.xwin);
         XFlush(c_.display);
     }
     by_xwin_.erase(e.xwin);
-    windows_.erase(it);
-    std::erase(order_, hwnd);
-    if (grab_ == hwnd) grab_ = nullptr;
-    if (active_ == hwnd) active_ = nullptr;
+    windows_.remove(hwnd);
     if (focus_pending_ == hwnd) focus_pending_ = nullptr;
 }
 
 void X11Host::restack(std::span<const HWND> bottom_to_top) {
     if (c_.lost) return;
-    if (std::equal(order_.begin(), order_.end(), bottom_to_top.begin(), bottom_to_top.end())) return;
-    order_.assign(bottom_to_top.begin(), bottom_to_top.end());
+    if (!windows_.restack(bottom_to_top)) return;
     // Raising each in turn, bottom first, leaves them in this order with a
     // window manager (which sees each as a request) and without.
-    for (HWND h : order_) {
-        auto it = windows_.find(h);
-        if (it != windows_.end() && it->second.mapped) XRaiseWindow(c_.display, it->second.xwin);
+    for (HWND h : windows_.order()) {
+        const Entry* e = windows_.find(h);
+        if (e && e->mapped) XRaiseWindow(c_.display, e->xwin);
     }
     XFlush(c_.display);
 }
@@ -245,34 +236,34 @@ void X11Host::request_focus(Entry& e) {
 }
 
 void X11Host::activate(HWND hwnd) {
-    active_ = hwnd;
+    windows_.active = hwnd;
     focus_pending_ = nullptr;
     if (c_.lost) return;
-    auto it = windows_.find(hwnd);
-    if (it == windows_.end() || it->second.info.kind == HostWindow::Kind::Popup) return;
-    if (!it->second.viewable) {
+    Entry* e = windows_.find(hwnd);
+    if (!e || e->info.kind == HostWindow::Kind::Popup) return;
+    if (!e->viewable) {
         focus_pending_ = hwnd;  // asked for again once the window shows
         return;
     }
-    request_focus(it->second);
+    request_focus(*e);
 }
 
 void X11Host::try_grab() {
     grab_pending_ = false;
-    auto it = windows_.find(grab_);
-    if (it == windows_.end()) return;
-    if (!it->second.viewable) {
+    const Entry* e = windows_.find(windows_.grab);
+    if (!e) return;
+    if (!e->viewable) {
         grab_pending_ = true;
         return;
     }
-    int r = XGrabPointer(c_.display, it->second.xwin, False,
+    int r = XGrabPointer(c_.display, e->xwin, False,
                          ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync, GrabModeAsync, None,
                          None, CurrentTime);
     if (r != GrabSuccess) grab_pending_ = true;
 }
 
 void X11Host::grab_mouse(HWND hwnd) {
-    grab_ = hwnd;
+    windows_.grab = hwnd;
     if (c_.lost) return;
     if (!hwnd) {
         grab_pending_ = false;
@@ -283,11 +274,11 @@ void X11Host::grab_mouse(HWND hwnd) {
     try_grab();
 }
 
-void X11Host::set_palette(const HardwarePalette& palette) {
-    if (palette_known_ && palette == palette_) return;
-    palette_ = palette;
+void X11Host::set_palette(const HardwarePalette& palette, uint64_t version) {
+    if (palette_known_ && version == palette_version_) return;
+    palette_version_ = version;
     palette_known_ = true;
-    for (size_t i = 0; i < slots_.size(); ++i) slots_[i] = format_.rgb(palette_[i]);
+    for (size_t i = 0; i < slots_.size(); ++i) slots_[i] = format_.rgb(palette[i]);
 }
 
 // Sends a part of the surface that the backing store already holds.
@@ -300,17 +291,18 @@ void X11Host::redraw(Entry& e, const Rect& surface_area) {
                  r.width() * s, r.height() * s);
 }
 
-void X11Host::present(HWND hwnd, const Surface& surface, const HardwarePalette& palette,
+void X11Host::present(HWND hwnd, const Surface& surface, const HardwarePalette& palette, uint64_t palette_version,
                       std::span<const Rect> dirty) {
     if (c_.lost) return;
-    auto it = windows_.find(hwnd);
-    if (it == windows_.end()) return;
-    Entry& e = it->second;
-    set_palette(palette);
+    Entry* found = windows_.find(hwnd);
+    if (!found) return;
+    Entry& e = *found;
+    set_palette(palette, palette_version);
     int w = surface.width() * c_.scale, h = surface.height() * c_.scale;
+    Rect whole = surface.bounds();
     if (e.image->width() != std::max(w, 1) || e.image->height() != std::max(h, 1)) {
         e.image->resize(w, h);
-        e.image->convert(surface, surface.bounds(), c_.scale, slots_, format_);
+        dirty = std::span<const Rect>(&whole, 1);
     }
     for (const Rect& r : dirty) {
         e.image->convert(surface, r, c_.scale, slots_, format_);

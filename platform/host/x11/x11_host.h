@@ -30,6 +30,7 @@
 #include "platform/host/host.h"
 #include "platform/host/x11/backing.h"
 #include "platform/host/x11/connection.h"
+#include "platform/host/window_set.h"
 
 namespace platform {
 
@@ -45,14 +46,14 @@ public:
     void restack(std::span<const HWND> bottom_to_top) override;
     void activate(HWND hwnd) override;
     void grab_mouse(HWND hwnd) override;
-    void present(HWND hwnd, const Surface& surface, const HardwarePalette& palette,
+    void present(HWND hwnd, const Surface& surface, const HardwarePalette& palette, uint64_t palette_version,
                  std::span<const Rect> dirty) override;
     bool wait_event(HostEvent& out, Millis timeout) override;
     Millis now() override;
 
-    // The screen in emulated pixels, and the scale.
-    int screen_width() const;
-    int screen_height() const;
+    int screen_width() const override;
+    int screen_height() const override;
+    // Every emulated pixel is a scale x scale block of physical pixels.
     int scale() const { return c_.scale; }
     // True once the server has gone.
     bool lost() const { return c_.lost; }
@@ -64,9 +65,8 @@ public:
     std::function<bool(XEvent&)> event_hook;
 
 private:
-    struct Entry {
-        HostWindow info;
-        std::shared_ptr<const Surface> surface;
+    // What the host keeps beside each window's description and surface.
+    struct XWindow {
         ::Window xwin = 0;
         XIC xic = nullptr;
         std::unique_ptr<BackingImage> image;
@@ -76,6 +76,7 @@ private:
         int expected_unmaps = 0;     // unmaps the host asked for itself
         unsigned long configure_serial = 0;  // configure events before this one are stale
     };
+    using Entry = WindowSet<XWindow>::Entry;
 
     X11Host() = default;
     bool managed(const Entry& e) const;
@@ -87,7 +88,7 @@ private:
     void redraw(Entry& e, const Rect& surface_area);
     void request_focus(Entry& e);
     void try_grab();
-    void set_palette(const HardwarePalette& palette);
+    void set_palette(const HardwarePalette& palette, uint64_t version);
     void learn_server_time();
 
     // Reads the events the server has sent, without waiting.
@@ -105,16 +106,14 @@ private:
     GC gc_ = nullptr;
     XIM xim_ = nullptr;
     PixelFormat format_;
-    HardwarePalette palette_{};
-    std::array<unsigned long, 256> slots_{};
+    std::array<unsigned long, 256> slots_{};  // the hardware palette as pixel values of the visual
+    uint64_t palette_version_ = 0;
     bool palette_known_ = false;
     bool shm_ = false;
-    std::map<HWND, Entry> windows_;
+    WindowSet<XWindow> windows_;  // its active window is the one last activated, its grab the one asked for
     std::map<::Window, HWND> by_xwin_;
-    std::vector<HWND> order_;
     std::deque<HostEvent> events_;
-    HWND active_ = nullptr, focus_pending_ = nullptr;
-    HWND grab_ = nullptr;
+    HWND focus_pending_ = nullptr;
     bool grab_pending_ = false;
     unsigned long focus_serial_ = 0;
     std::array<bool, 256> keys_down_{};

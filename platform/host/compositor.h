@@ -1,0 +1,80 @@
+// The compositor: the screen of a host that has no window manager of its
+// own to put windows on, such as the headless host of the tests or a page
+// in a browser. It keeps the top-level windows it is told about, composes
+// the shown ones in their stacking order onto a screen of colours, looking
+// slot pixels up in the hardware palette, and remembers which parts of the
+// screen changed, so that a host copies out only those. It also answers
+// which window is under a point and which holds the mouse, so that a host
+// can send its mouse events to the right window.
+//
+// A host built on it forwards the window set and the presents of the Host
+// interface to it, and adds its input, its clock and its way of showing
+// the screen. The screen may be larger than what the host shows of it. The
+// user's moves and resizes of a window come to the platform as the Moved
+// and Resized events of the host, and reach the compositor as the window's
+// new frame.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/host/host.h"
+#include "platform/host/window_set.h"
+
+namespace platform {
+
+class Compositor {
+public:
+    static constexpr Rgb kDesktop{0, 128, 128};  // where no window is
+
+    Compositor(int width, int height);
+
+    // The window set and the presents, as a host is given them.
+    void update_window(const HostWindow& window, std::shared_ptr<const Surface> surface);
+    void destroy_window(HWND hwnd);
+    void restack(std::span<const HWND> bottom_to_top);
+    void activate(HWND hwnd) { windows_.active = hwnd; }
+    void grab_mouse(HWND hwnd) { windows_.grab = hwnd; }
+    void present(HWND hwnd, const Surface& surface, const HardwarePalette& palette, uint64_t palette_version,
+                 std::span<const Rect> dirty);
+
+    // The composed screen, as colours, a row after another.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Rgb at(int x, int y) const { return screen_[size_t(y) * size_t(width_) + size_t(x)]; }
+    const std::vector<Rgb>& screen() const { return screen_; }
+    // Copies a part of the screen (clipped to it) as 8-bit red, green, blue
+    // and alpha (opaque), `stride` bytes a row.
+    void read_rgba(const Rect& area, uint8_t* out, size_t stride) const;
+    // The parts of the screen that changed since this was last asked.
+    std::vector<Rect> take_changes() { return changed_.take(); }
+
+    // The topmost shown window under a screen point, null for none.
+    HWND window_at(int x, int y) const { return windows_.at(x, y); }
+    HWND active() const { return windows_.active; }
+    HWND grab() const { return windows_.grab; }
+    const HostWindow* window(HWND hwnd) const;
+    const std::vector<HWND>& stacking() const { return windows_.order(); }
+    // How often a window was presented.
+    int presents(HWND hwnd) const;
+
+    // A mouse event at a screen point, for the window that holds the mouse
+    // or else the one under the point, at a position relative to its frame.
+    HostEvent mouse_event(HostEventKind kind, int x, int y, uint8_t button) const;
+
+private:
+    struct Composed {
+        int presents = 0;
+    };
+    void compose(const Rect& screen_area);
+
+    int width_, height_;
+    std::vector<Rgb> screen_;
+    DirtyRects changed_;
+    HardwarePalette palette_{};
+    uint64_t palette_version_ = ~uint64_t(0);  // none yet
+    WindowSet<Composed> windows_;
+};
+
+}  // namespace platform

@@ -1,0 +1,148 @@
+// The compositor: windows composed in their stacking order through the
+// hardware palette, the changed parts of the screen, the window under a
+// point, the mouse grab, and the screen read out as RGBA.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/host/compositor.h"
+
+namespace {
+
+using platform::Compositor;
+using platform::HostWindow;
+using platform::Rect;
+using platform::Rgb;
+using platform::Surface;
+
+HWND Handle(int n) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(n)); }
+
+HostWindow Window(int n, Rect frame, bool visible = true) {
+    HostWindow w;
+    w.hwnd = Handle(n);
+    w.frame = frame;
+    w.visible = visible;
+    return w;
+}
+
+struct Screen {
+    Compositor c{64, 48};
+    platform::HardwarePalette palette{};
+    uint64_t version = 1;  // of the palette
+    Screen() {
+        palette[1] = Rgb{10, 20, 30};
+        palette[2] = Rgb{200, 100, 50};
+    }
+    // A window whose surface is all one pixel, presented once.
+    std::shared_ptr<Surface> Show(int n, Rect frame, platform::Pixel fill) {
+        auto s = std::make_shared<Surface>(frame.width(), frame.height(), fill);
+        c.update_window(Window(n, frame), s);
+        Rect all = s->bounds();
+        c.present(Handle(n), *s, palette, version, {&all, 1});
+        return s;
+    }
+};
+
+TEST(Compositor, WindowsStackThroughThePaletteOnTheDesktop) {
+    Screen s;
+    s.Show(1, Rect{0, 0, 20, 20}, platform::slot_pixel(1));
+    s.Show(2, Rect{10, 10, 30, 30}, platform::direct_pixel(Rgb{1, 2, 3}));
+    EXPECT_EQ(s.c.at(5, 5), (Rgb{10, 20, 30})) << "a slot pixel shows its palette entry";
+    EXPECT_EQ(s.c.at(15, 15), (Rgb{1, 2, 3})) << "the later window is on top";
+    EXPECT_EQ(s.c.at(40, 40), Compositor::kDesktop);
+    EXPECT_EQ(s.c.window_at(15, 15), Handle(2));
+    EXPECT_EQ(s.c.window_at(5, 5), Handle(1));
+    EXPECT_EQ(s.c.window_at(40, 40), nullptr);
+
+    std::vector<HWND> order = {Handle(2), Handle(1)};
+    s.c.restack(order);
+    EXPECT_EQ(s.c.at(15, 15), (Rgb{10, 20, 30})) << "restacked, the first window is on top";
+    EXPECT_EQ(s.c.window_at(15, 15), Handle(1));
+
+    // Animating the palette changes every slot pixel at the next present;
+    // the compositor goes by the palette's version alone.
+    s.palette[1] = Rgb{99, 99, 99};
+    Surface unused;
+    s.c.present(Handle(1), unused, s.palette, s.version, {});
+    EXPECT_EQ(s.c.at(5, 5), (Rgb{10, 20, 30})) << "the same version, the same colours";
+    s.c.present(Handle(1), unused, s.palette, ++s.version, {});
+    EXPECT_EQ(s.c.at(5, 5), (Rgb{99, 99, 99}));
+
+    s.c.update_window(Window(1, Rect{0, 0, 20, 20}, false), nullptr);
+    EXPECT_EQ(s.c.at(5, 5), Compositor::kDesktop) << "a hidden window is not shown";
+    EXPECT_EQ(s.c.window_at(5, 5), nullptr) << "nor found under the mouse";
+}
+
+TEST(Compositor, TellsWhichPartsOfTheScreenChanged) {
+    Screen s;
+    auto surface = s.Show(1, Rect{8, 4, 40, 30}, platform::slot_pixel(1));
+    s.c.take_changes();
+    EXPECT_TRUE(s.c.take_changes().empty()) << "nothing changed since it was last asked";
+
+    Rect row{2, 3, 12, 4};
+    surface->fill(row, platform::slot_pixel(2));
+    s.c.present(Handle(1), *surface, s.palette, s.version, {&row, 1});
+    std::vector<Rect> changed = s.c.take_changes();
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0], (Rect{10, 7, 20, 8})) << "the rectangle, on the screen";
+    EXPECT_EQ(s.c.at(10, 7), (Rgb{200, 100, 50}));
+
+    // A new title changes nothing on the screen.
+    HostWindow renamed = Window(1, Rect{8, 4, 40, 30});
+    renamed.title = "Caf\xC3\xA9";
+    s.c.update_window(renamed, surface);
+    EXPECT_TRUE(s.c.take_changes().empty());
+
+    // The user moves the window: where it was and where it is now changed.
+    s.c.update_window(Window(1, Rect{20, 20, 52, 46}), surface);
+    changed = s.c.take_changes();
+    Rect all;
+    for (const Rect& r : changed) all = all.unite(r);
+    EXPECT_EQ(all, (Rect{8, 4, 52, 46}));
+    EXPECT_EQ(s.c.at(9, 5), Compositor::kDesktop);
+    EXPECT_EQ(s.c.at(21, 21), (Rgb{10, 20, 30}));
+
+    // A window reaching past the screen is cut at its edge.
+    s.c.update_window(Window(1, Rect{50, 40, 82, 66}), surface);
+    for (const Rect& r : s.c.take_changes()) EXPECT_EQ(r, r.intersect(Rect{0, 0, 64, 48}));
+    EXPECT_EQ(s.c.at(63, 47), (Rgb{10, 20, 30}));
+}
+
+TEST(Compositor, TheMouseGoesToTheGrabOrTheWindowUnderIt) {
+    Screen s;
+    s.Show(1, Rect{0, 0, 20, 20}, 0);
+    s.Show(2, Rect{30, 10, 50, 40}, 0);
+    platform::HostEvent ev = s.c.mouse_event(platform::HostEventKind::MouseDown, 35, 12, platform::kLeftButton);
+    EXPECT_EQ(ev.hwnd, Handle(2));
+    EXPECT_EQ(ev.x, 5);
+    EXPECT_EQ(ev.y, 2);
+    EXPECT_EQ(ev.button, platform::kLeftButton);
+
+    s.c.grab_mouse(Handle(1));
+    ev = s.c.mouse_event(platform::HostEventKind::MouseMove, 35, 12, 0);
+    EXPECT_EQ(ev.hwnd, Handle(1)) << "the grab holds the mouse wherever it is";
+    EXPECT_EQ(ev.x, 35);
+    EXPECT_EQ(ev.y, 12);
+
+    s.c.activate(Handle(1));
+    s.c.destroy_window(Handle(1));
+    EXPECT_EQ(s.c.grab(), nullptr) << "a window that is gone holds nothing";
+    EXPECT_EQ(s.c.active(), nullptr);
+    EXPECT_EQ(s.c.mouse_event(platform::HostEventKind::MouseMove, 5, 5, 0).hwnd, nullptr);
+}
+
+TEST(Compositor, ReadsOutAPartOfTheScreenAsOpaqueRgba) {
+    Screen s;
+    s.Show(1, Rect{0, 0, 4, 4}, platform::slot_pixel(2));
+    // Two columns of the window, two of the desktop, and a row beyond the screen.
+    std::vector<uint8_t> px(4 * 4 * 2, 0);
+    s.c.read_rgba(Rect{2, 46, 6, 50}, px.data(), 4 * 4);
+    std::vector<uint8_t> top(px.begin(), px.begin() + 16);
+    EXPECT_EQ(top, (std::vector<uint8_t>{0, 128, 128, 255, 0, 128, 128, 255, 0, 128, 128, 255, 0, 128, 128, 255}));
+    s.c.read_rgba(Rect{2, 2, 6, 3}, px.data(), 16);
+    EXPECT_EQ(std::vector<uint8_t>(px.begin(), px.begin() + 16),
+              (std::vector<uint8_t>{200, 100, 50, 255, 200, 100, 50, 255, 0, 128, 128, 255, 0, 128, 128, 255}));
+}
+
+}  // namespace
