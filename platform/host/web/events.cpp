@@ -1,0 +1,94 @@
+// The web host's events: what the page's shell wrote becomes host events,
+// in the order it came. Mouse events go to the window under the mouse, or
+// to the one that has grabbed it, relative to its frame; keys go to the
+// active window. A new size of the page resizes the screen; when the page
+// loses the focus, every key still down comes up.
+#include "platform/host/web/keys.h"
+#include "platform/host/web/web_host.h"
+#include "platform/messages/messages.h"
+
+namespace platform {
+
+namespace {
+
+uint8_t mouse_button(int dom_button) {
+    switch (dom_button) {
+    case 0: return kLeftButton;
+    case 1: return kMiddleButton;
+    case 2: return kRightButton;
+    default: return 0;  // the back and forward buttons: the old platform had none
+    }
+}
+
+}  // namespace
+
+void WebHost::translate(const PageEvent& ev) {
+    switch (ev.kind) {
+    case PageEventKind::MouseMove:
+    case PageEventKind::MouseDown:
+    case PageEventKind::MouseUp: on_mouse(ev); break;
+    case PageEventKind::KeyDown:
+    case PageEventKind::KeyUp: on_key(ev); break;
+    case PageEventKind::Resized: resize_screen(ev.x, ev.y); break;
+    case PageEventKind::Blurred: release_keys(); break;
+    default: break;
+    }
+}
+
+void WebHost::on_mouse(const PageEvent& ev) {
+    HostEvent out;
+    if (ev.kind == PageEventKind::MouseMove) {
+        out.kind = HostEventKind::MouseMove;
+    } else {
+        out.kind = ev.kind == PageEventKind::MouseDown ? HostEventKind::MouseDown : HostEventKind::MouseUp;
+        out.button = mouse_button(ev.button);
+        if (!out.button) return;
+    }
+    out.hwnd = grab_ ? grab_ : screen_->window_at(ev.x, ev.y);
+    auto it = windows_.find(out.hwnd);
+    out.x = ev.x - (it != windows_.end() ? it->second.info.frame.left : 0);
+    out.y = ev.y - (it != windows_.end() ? it->second.info.frame.top : 0);
+    queue(out);
+}
+
+void WebHost::on_key(const PageEvent& ev) {
+    WebKey key{ev.code, ev.name, ev.ch, (ev.modifiers & kPageCtrl) != 0, (ev.modifiers & kPageAlt) != 0};
+    UINT vk = web_key_vk(key);
+    HostEvent out;
+    out.hwnd = active_;
+    if (ev.kind == PageEventKind::KeyUp) {
+        if (!vk) return;
+        keys_down_[vk & 0xFF] = false;
+        out.kind = HostEventKind::KeyUp;
+        out.vk = vk;
+        queue(out);
+        return;
+    }
+    out.ch = web_key_char(key);
+    if (!vk) {
+        // A character with no key of its own (a composed one, say).
+        if (!out.ch) return;
+        out.kind = HostEventKind::Char;
+        queue(out);
+        return;
+    }
+    out.kind = HostEventKind::KeyDown;
+    out.vk = vk;
+    out.repeat = ev.button != 0 || keys_down_[vk & 0xFF];
+    keys_down_[vk & 0xFF] = true;
+    queue(out);
+}
+
+void WebHost::release_keys() {
+    for (UINT vk = 0; vk < keys_down_.size(); ++vk) {
+        if (!keys_down_[vk]) continue;
+        keys_down_[vk] = false;
+        HostEvent out;
+        out.kind = HostEventKind::KeyUp;
+        out.hwnd = active_;
+        out.vk = vk;
+        queue(out);
+    }
+}
+
+}  // namespace platform

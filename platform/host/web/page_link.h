@@ -1,0 +1,91 @@
+// What the web host and the page's thread share: the page's input events,
+// in a ring in the memory both threads see, and the screen's pixels, which
+// the page copies onto its canvas at each animation frame.
+//
+// The program runs on a thread of its own and blocks as on the desktop; the
+// page's thread never blocks. The page writes events and wakes the program
+// (Atomics.notify on the count of events written); the program waits on
+// that count with a timeout. The program writes changed pixels under a
+// lock and bumps a version; the page, at each animation frame, takes the
+// lock only if it is free, copies what changed, and lets go.
+//
+// The layout, in 32-bit words from the link's address, which the page's
+// shell (page/shell.js) mirrors:
+//
+//      0  events written (by the page)      8..11  the changed area: left, top, right, bottom
+//      1  events read (by the program)         12  address of the RGBA pixels
+//      2  capacity of the ring                 13  the page's screen width, in program pixels
+//      3  events the page had to drop          14  the page's screen height
+//      4  frame lock (1 while held)            15  unused
+//      5  frame version                   16...  the ring: capacity events of 16 words
+//      6  frame width
+//      7  frame height
+//
+// An event: kind, x, y, button (mouse) or repeat (key), character, modifier
+// bits, then KeyboardEvent.code in 20 bytes and KeyboardEvent.key, when it
+// names a key, in 20 bytes, each ASCII and zero-padded.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/display/pixel.h"
+#include "platform/display/surface.h"
+
+namespace platform {
+
+enum class PageEventKind : int32_t {
+    None = 0,
+    MouseMove = 1,  // x, y on the screen
+    MouseDown = 2,  // and button: 0 left, 1 middle, 2 right, as the DOM numbers them
+    MouseUp = 3,
+    KeyDown = 4,    // code, name or character, repeat, modifiers
+    KeyUp = 5,
+    Resized = 6,    // x, y: the screen's new size
+    Blurred = 7,    // the page lost the keyboard focus: every key is up
+};
+
+enum PageModifier : int32_t { kPageShift = 1, kPageCtrl = 2, kPageAlt = 4, kPageMeta = 8 };
+
+struct PageEvent {
+    PageEventKind kind = PageEventKind::None;
+    int32_t x = 0, y = 0;
+    int32_t button = 0;  // or, for a key, 1 when it repeats
+    uint32_t ch = 0;
+    int32_t modifiers = 0;
+    std::string code, name;
+};
+
+class PageLink {
+public:
+    // Shares the link with the page, and waits until the page has written
+    // its screen size into it.
+    PageLink();
+    ~PageLink();
+    PageLink(const PageLink&) = delete;
+    PageLink& operator=(const PageLink&) = delete;
+
+    int screen_width() const;
+    int screen_height() const;
+
+    // The next event the page has written, waiting at most `timeout_ms`
+    // (negative: for ever); false when none came.
+    bool next_event(PageEvent& out, double timeout_ms);
+
+    // Replaces the pixels of an area of the screen, given whole, row by row
+    // (`width` x `height`); a screen of another size than before is sent whole.
+    void put_screen(const Rgb* screen, int width, int height, const Rect& area);
+
+    // Things only the page can do, done on its thread when it gets to them.
+    void set_title(std::string_view utf8);
+    void copy_png(std::vector<uint8_t> png);
+    void program_ended(int code);
+
+private:
+    int32_t* words_;
+    std::vector<uint8_t> pixels_;
+};
+
+}  // namespace platform

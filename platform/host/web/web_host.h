@@ -1,0 +1,74 @@
+// The web host: the platform's top-level windows on a canvas that fills the
+// browser window, composed there with no window manager, as on the
+// headless host.
+//
+// The browser window is the window manager of the main window: the main
+// window always fills the page, as a maximized window fills a screen, with
+// its caption and outer frame beyond the page's edges, and follows the
+// page's size (the host reports the moves and resizes that make it so). Its
+// caption is the page's title. Dialogs, message boxes and menus stand on
+// the page with the platform's own frames.
+//
+// Everything the host knows is in program pixels: the page's shell scales
+// the canvas for the screen's pixel density and maps the mouse back.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/host/headless/headless_host.h"
+#include "platform/host/host.h"
+#include "platform/host/web/page_link.h"
+
+namespace platform {
+
+class WebHost : public Host {
+public:
+    // Attaches to the page, which tells the screen's size.
+    WebHost();
+
+    void update_window(const HostWindow& window, std::shared_ptr<const Surface> surface) override;
+    void destroy_window(HWND hwnd) override;
+    void restack(std::span<const HWND> bottom_to_top) override;
+    void activate(HWND hwnd) override { active_ = hwnd; }
+    void grab_mouse(HWND hwnd) override;
+    void present(HWND hwnd, const Surface& surface, const HardwarePalette& palette,
+                 std::span<const Rect> dirty) override;
+    bool wait_event(HostEvent& out, Millis timeout) override;
+    Millis now() override;
+
+    int screen_width() const { return width_; }
+    int screen_height() const { return height_; }
+    PageLink& page() { return page_; }
+
+private:
+    struct Entry {
+        HostWindow info;
+        std::shared_ptr<const Surface> surface;
+    };
+
+    void fill_page(const HostWindow& main);
+    void show(const Rect& screen_area);
+    void resize_screen(int width, int height);
+    void translate(const PageEvent& ev);
+    void on_mouse(const PageEvent& ev);
+    void on_key(const PageEvent& ev);
+    void release_keys();
+    void queue(HostEvent ev);
+
+    PageLink page_;
+    int width_, height_;
+    std::unique_ptr<HeadlessHost> screen_;  // the composed screen
+    std::map<HWND, Entry> windows_;
+    std::vector<HWND> order_;
+    HardwarePalette palette_{};
+    std::deque<HostEvent> events_;
+    HWND main_ = nullptr, active_ = nullptr, grab_ = nullptr;
+    Rect asked_;  // the main window's frame last asked for
+    std::array<bool, 256> keys_down_{};
+};
+
+}  // namespace platform
