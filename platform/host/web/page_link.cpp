@@ -30,6 +30,7 @@ enum Word : int {
     kPixels = 12,
     kScreenWidth = 13,
     kScreenHeight = 14,
+    kWaiting = 15,
     kRing = 16,
 };
 
@@ -63,9 +64,15 @@ bool PageLink::next_event(PageEvent& out, double timeout_ms) {
     auto read = static_cast<uint32_t>(words_[kRead]);
     if (static_cast<uint32_t>(load(words_[kWritten])) == read) {
         if (timeout_ms == 0) return false;
+        // While it is set, and every event has been read, the program is idle.
+        store(words_[kWaiting], 1);
         emscripten_futex_wait(&words_[kWritten], read, timeout_ms < 0 ? INFINITY : timeout_ms);
-        if (static_cast<uint32_t>(load(words_[kWritten])) == read) return false;
+        if (static_cast<uint32_t>(load(words_[kWritten])) == read) {
+            store(words_[kWaiting], 0);
+            return false;
+        }
     }
+    store(words_[kWaiting], 0);  // before the event counts as read
     const int32_t* e = words_ + kRing + (read % kEvents) * kEventWords;
     out.kind = static_cast<PageEventKind>(e[0]);
     out.x = e[1];

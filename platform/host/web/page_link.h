@@ -16,7 +16,7 @@
 //      1  events read (by the program)         12  address of the RGBA pixels
 //      2  capacity of the ring                 13  the page's screen width, in program pixels
 //      3  events the page had to drop          14  the page's screen height
-//      4  frame lock (1 while held)            15  unused
+//      4  frame lock (1 while held)            15  1 while the program waits for input
 //      5  frame version                   16...  the ring: capacity events of 16 words
 //      6  frame width
 //      7  frame height

@@ -15,7 +15,7 @@ const VornPage = (() => {
     const W = {
         written: 0, read: 1, capacity: 2, dropped: 3, lock: 4, version: 5, width: 6, height: 7,
         dirtyLeft: 8, dirtyTop: 9, dirtyRight: 10, dirtyBottom: 11, pixels: 12,
-        screenWidth: 13, screenHeight: 14, ring: 16,
+        screenWidth: 13, screenHeight: 14, waiting: 15, ring: 16,
     };
     const kEventWords = 16, kTextBytes = 20;
     const Kind = { move: 1, down: 2, up: 3, keyDown: 4, keyUp: 5, resized: 6, blurred: 7 };
@@ -302,6 +302,17 @@ const VornPage = (() => {
         canvas.focus({ preventScroll: true });
     }
 
+    // Whether the program waits for input, with every event read and
+    // everything it presented on the canvas.
+    function idle() {
+        if (!memory || ended) return ended;
+        views();
+        const w = base >> 2;
+        return Atomics.load(words, w + W.waiting) === 1 &&
+            Atomics.load(words, w + W.written) === Atomics.load(words, w + W.read) &&
+            Atomics.load(words, w + W.version) === shownVersion;
+    }
+
     start();
-    return { attach, setTitle, copyPng, ended: programEnded };
+    return { attach, setTitle, copyPng, ended: programEnded, idle };
 })();
