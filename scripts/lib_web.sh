@@ -1,0 +1,167 @@
+# The WebAssembly build: Debian's emscripten, and the libraries the program
+# links (zlib, libpng, FreeType) built for WebAssembly from Debian's own
+# source packages into build/web-deps. Sourced after lib.sh, not run.
+
+VORN_WEB_PACKAGES=(emscripten dpkg-dev xz-utils bzip2 make cmake ninja-build libgtest-dev)
+
+VORN_WEB_DEPS="$VORN_ROOT/build/web-deps"
+VORN_WEB_PREFIX="$VORN_WEB_DEPS/install"
+
+# The source packages, and the suites they are taken from. The security
+# suite is left out: its pool does not always hold the sources of what it
+# serves, while the main suite holds those of every point release.
+VORN_WEB_SOURCES=(zlib libpng1.6 freetype)
+VORN_WEB_MIRROR="http://deb.debian.org/debian"
+VORN_WEB_SUITES=(bookworm bookworm-updates)
+
+# Everything built for the browser runs among the program's threads and may
+# use two-lane vectors. No fused multiply-add exists in WebAssembly without
+# relaxed SIMD, which stays off.
+VORN_WEB_CFLAGS="-O2 -pthread -msimd128 -ffp-contract=off"
+
+# vorn_web_env: what Debian's emscripten needs to run. Its tools look for
+# their JavaScript modules where Debian's node keeps them, which a node from
+# elsewhere does not search; and its output, run by a node that has fetch(),
+# would try to fetch its .wasm file as a URL.
+vorn_web_env() {
+    export NODE_PATH=/usr/share/nodejs
+    export VORN_NODE_FLAGS="--no-experimental-fetch"
+}
+
+# vorn_web_apt ARGS...: apt-get with a sources list and state of the build's
+# own, so that the machine's apt configuration and lists are left as they are.
+vorn_web_apt() {
+    local apt="$VORN_WEB_DEPS/apt"
+    local opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=-"
+        -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "Debug::NoLocking=1")
+    # As root apt downloads as the user _apt, who cannot write into the build
+    # folder of whoever cloned the project.
+    [ "$(id -u)" -eq 0 ] && opts+=(-o "APT::Sandbox::User=root")
+    apt-get -q "${opts[@]}" "$@"
+}
+
+# vorn_web_fetch: the source packages, unpacked with Debian's patches into
+# build/web-deps/src. FreeType is taken at the version the desktop build
+# links, where the mirror still has it, so that both render the same glyphs.
+vorn_web_fetch() {
+    local apt="$VORN_WEB_DEPS/apt" suite
+    mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$VORN_WEB_DEPS/src"
+    : >"$apt/sources.list"
+    for suite in "${VORN_WEB_SUITES[@]}"; do
+        echo "deb-src $VORN_WEB_MIRROR $suite main" >>"$apt/sources.list"
+    done
+    vorn_web_logged lists vorn_web_apt update || { echo "vorn: apt-get update of the source lists failed" >&2; return 1; }
+    local wanted=() p v
+    for p in "${VORN_WEB_SOURCES[@]}"; do
+        v=""
+        [ "$p" = freetype ] && v="$(dpkg-query -W -f='${Version}' libfreetype6 2>/dev/null || true)"
+        if [ -n "$v" ] && vorn_web_apt source --print-uris "$p=$v" >/dev/null 2>&1; then
+            wanted+=("$p=$v")
+        else
+            wanted+=("$p")
+        fi
+    done
+    rm -rf "$VORN_WEB_DEPS/src" && mkdir -p "$VORN_WEB_DEPS/src"
+    (cd "$VORN_WEB_DEPS/src" && vorn_web_logged sources vorn_web_apt source "${wanted[@]}") ||
+        { echo "vorn: apt-get source ${wanted[*]} failed" >&2; return 1; }
+}
+
+# vorn_web_srcdir NAME: the unpacked source folder of a source package.
+vorn_web_srcdir() {
+    local d
+    for d in "$VORN_WEB_DEPS/src/$1"-*/; do
+        [ -d "$d" ] && { echo "${d%/}"; return 0; }
+    done
+    echo "vorn: no unpacked source of $1 in $VORN_WEB_DEPS/src" >&2
+    return 1
+}
+
+# vorn_web_cmake_dep NAME SRC [cmake options...]: one CMake-built library,
+# static, installed into the prefix.
+vorn_web_cmake_dep() {
+    local name="$1" src="$2"
+    shift 2
+    local b="$VORN_WEB_DEPS/build/$name"
+    emcmake cmake -S "$src" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        "-DCMAKE_C_FLAGS=$VORN_WEB_CFLAGS" "-DCMAKE_INSTALL_PREFIX=$VORN_WEB_PREFIX" \
+        "-DCMAKE_FIND_ROOT_PATH=$VORN_WEB_PREFIX" -DBUILD_SHARED_LIBS=OFF "$@" &&
+        cmake --build "$b" --parallel "$(vorn_jobs)" &&
+        cmake --install "$b"
+}
+
+# vorn_web_logged NAME COMMAND...: runs a step with its output in
+# build/web-deps/logs/NAME.log, and shows the end of the log if it fails.
+vorn_web_logged() {
+    local log="$VORN_WEB_DEPS/logs/$1.log"
+    shift
+    mkdir -p "$VORN_WEB_DEPS/logs"
+    "$@" >"$log" 2>&1 && return 0
+    tail -n 30 "$log" >&2
+    echo "vorn: the whole output is in $log" >&2
+    return 1
+}
+
+# vorn_jobs: how many compilers to run at once.
+vorn_jobs() {
+    echo "${VORN_JOBS:-$(nproc)}"
+}
+
+# vorn_web_timed WHAT COMMAND...: runs a step and says how long it took.
+vorn_web_timed() {
+    local what="$1" t0=$SECONDS
+    shift
+    "$@" || { echo "vorn: $what failed" >&2; return 1; }
+    echo "vorn: $what took $((SECONDS - t0)) s"
+}
+
+vorn_web_build_deps() {
+    local zsrc psrc fsrc
+    zsrc="$(vorn_web_srcdir zlib)" && psrc="$(vorn_web_srcdir libpng1.6)" && fsrc="$(vorn_web_srcdir freetype)" ||
+        return 1
+    rm -rf "$VORN_WEB_PREFIX" "$VORN_WEB_DEPS/build"
+    mkdir -p "$VORN_WEB_DEPS/build/zlib"
+    vorn_web_logged zlib vorn_web_zlib "$zsrc" || return 1
+    vorn_web_logged libpng vorn_web_cmake_dep libpng "$psrc" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+        -DPNG_EXECUTABLES=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF -Dld-version-script=OFF || return 1
+    # FreeType as Debian configures it (no bzip2, no HarfBuzz), less Brotli,
+    # which only WOFF2 web fonts need.
+    vorn_web_logged freetype vorn_web_cmake_dep freetype "$fsrc" -DFT_REQUIRE_ZLIB=ON -DFT_REQUIRE_PNG=ON \
+        -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+}
+
+# zlib's own configure script, which knows how to make the static library
+# alone, in a copy of the source.
+vorn_web_zlib() (
+    cd "$VORN_WEB_DEPS/build/zlib" && cp -r "$1"/. . &&
+        CFLAGS="$VORN_WEB_CFLAGS" emconfigure ./configure --static --prefix="$VORN_WEB_PREFIX" &&
+        emmake make -j"$(vorn_jobs)" libz.a && emmake make install
+)
+
+# vorn_web_deps: installs emscripten and what fetching source packages
+# needs, then fetches and builds the libraries, unless the prefix already
+# holds them for the same sources and flags.
+vorn_web_deps() {
+    vorn_ensure_packages "${VORN_WEB_PACKAGES[@]}" || return 1
+    vorn_web_env
+    local stamp="$VORN_WEB_PREFIX/.stamp" want
+    want="$(printf '%s\n' "${VORN_WEB_SOURCES[@]}" "$VORN_WEB_CFLAGS" "$(emcc -dumpversion 2>/dev/null)" \
+        "$(dpkg-query -W -f='${Version}' libfreetype6 2>/dev/null || true)")"
+    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then
+        return 0
+    fi
+    vorn_web_timed "fetching the source packages" vorn_web_fetch || return 1
+    vorn_web_timed "building zlib, libpng and FreeType for WebAssembly" vorn_web_build_deps || return 1
+    echo "$want" >"$stamp"
+}
+
+# vorn_web_build DIR BUILD_TYPE [cmake options...]: the project for
+# WebAssembly, against the libraries of vorn_web_deps.
+vorn_web_build() {
+    local dir="$1" type="$2"
+    shift 2
+    vorn_web_env
+    emcmake cmake -S "$VORN_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" \
+        "-DCMAKE_FIND_ROOT_PATH=$VORN_WEB_PREFIX" "-DCMAKE_PREFIX_PATH=$VORN_WEB_PREFIX" \
+        "-DVORN_GTEST_SOURCE=/usr/src/googletest" "$@" >/dev/null &&
+        cmake --build "$dir" --parallel "$(vorn_jobs)"
+}
