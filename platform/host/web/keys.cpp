@@ -90,6 +90,12 @@ uint32_t web_key_char(const WebKey& key) {
         return 0;
     }
     if (key.ctrl && !key.alt) return is_letter(key.ch) ? (key.ch & 0x1F) : 0;
+    if (key.alt && !key.ctrl && key.ch > 0x7F) {
+        // Mnemonics are Latin letters: Alt with a letter key of another
+        // script types the key's Latin letter.
+        UINT vk = web_key_vk(key);
+        if (vk >= 'A' && vk <= 'Z') return vk - 'A' + 'a';
+    }
     return key.ch;
 }
 

@@ -30,7 +30,9 @@ UINT web_key_vk(const WebKey& key);
 // The character a pressed key types, as the desktop would give it: the
 // layout's character; Enter, Tab, Backspace and Esc as the controls CR, HT,
 // BS and ESC; Ctrl with a letter (and no Alt) as that letter's control
-// character. 0 when it types none.
+// character; Alt with a letter key whose character is not Latin (a Cyrillic
+// layout) as the key's Latin letter, which menu mnemonics are. 0 when it
+// types none.
 uint32_t web_key_char(const WebKey& key);
 
 }  // namespace platform

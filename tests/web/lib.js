@@ -1,0 +1,227 @@
+// What the browser tests share: the page's server, Debian's Chromium driven
+// by puppeteer-core, real input into the page, the pixels on its canvas, and
+// the pictures of the desktop's side to compare them with (made by the
+// web_reference tool of the native test build, on the headless host).
+//
+// The tests read VORN_WEB_DIR (the built page, build/web) and
+// VORN_WEB_REFERENCE (the tool); ./scripts/test sets both.
+'use strict';
+
+const assert = require('assert');
+const { spawnSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const { serve } = require('../../scripts/serve.js');
+const { decodePng } = require('./png.js');
+
+const kPage = process.env.VORN_WEB_DIR;
+const kReference = process.env.VORN_WEB_REFERENCE;
+const kChromium = process.env.VORN_CHROMIUM || '/usr/bin/chromium';
+
+// Non-client sizes of the platform: the main window's menu bar, and the
+// status bar under the picture.
+const kMenuBar = 22, kStatusBar = 30;
+
+function requireSetup() {
+    assert.ok(kPage && fs.existsSync(path.join(kPage, 'vorn.js')), `VORN_WEB_DIR=${kPage} holds no built page`);
+    assert.ok(kReference && fs.existsSync(kReference), `VORN_WEB_REFERENCE=${kReference} is no tool`);
+}
+
+function startServer({ isolated = true } = {}) {
+    return new Promise((resolve, reject) => {
+        const server = serve(kPage, 0, { isolated, quiet: true }, (address) =>
+            resolve({ address, close: () => new Promise((done) => { server.closeAllConnections?.(); server.close(done); }) }));
+        server.on('error', reject);
+    });
+}
+
+// Chromium as Debian ships it, headless, with a profile of its own that
+// goes when it closes, and nothing of its own on the network.
+async function launchBrowser() {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorn-chromium-'));
+    const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+        '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+    if (process.getuid?.() === 0) args.push('--no-sandbox');
+    const browser = await puppeteer.launch({ executablePath: kChromium, headless: true, args, userDataDir: profile });
+    const close = browser.close.bind(browser);
+    browser.close = async () => {
+        await close();
+        fs.rmSync(profile, { recursive: true, force: true });
+    };
+    return browser;
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function waitFor(what, test, timeout = 60000) {
+    const end = Date.now() + timeout;
+    for (;;) {
+        const value = await test();
+        if (value) return value;
+        if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+        await sleep(25);
+    }
+}
+
+// The program waits for input, having read every event and shown all it
+// presented.
+async function settle(page, timeout) {
+    await waitFor('the program to wait for input', () => page.evaluate(() => VornPage.idle()), timeout);
+}
+
+// Opens the page at a viewport size and waits for the title screen.
+async function openProgram(browser, address, { width, height, scale = 1 }) {
+    const page = await browser.newPage();
+    page.errors = [];
+    page.on('pageerror', (e) => page.errors.push(e.message));
+    await page.setViewport({ width, height, deviceScaleFactor: scale });
+    await page.goto(address, { waitUntil: 'load' });
+    await waitFor('the program to start', () => page.evaluate(() => document.title === "Quil's Mandelbrot Program" &&
+        VornPage.idle()));
+    return page;
+}
+
+// ---- Real input ----
+
+async function alt(page, letter) {
+    await page.keyboard.down('Alt');
+    await page.keyboard.press(letter);
+    await page.keyboard.up('Alt');
+}
+
+// A menu command by its mnemonics, Alt with the menu's letter, then the item's.
+async function menu(page, popup, item) {
+    await alt(page, popup);
+    await page.keyboard.press(item);
+    await settle(page);
+}
+
+async function drag(page, x1, y1, x2, y2) {
+    await page.mouse.move(x1, y1);
+    await page.mouse.down();
+    await page.mouse.move((x1 + x2) >> 1, (y1 + y2) >> 1, { steps: 4 });
+    await page.mouse.move(x2, y2, { steps: 4 });
+    await page.mouse.up();
+}
+
+const kKeys = { tab: 'Tab', enter: 'Enter', esc: 'Escape' };
+
+// Steps as the reference tool reads them (see reference.cpp), each followed
+// by waiting until the program is idle again.
+async function run(page, steps) {
+    for (const step of steps) {
+        const [verb, arg] = step.includes(':') ? [step.slice(0, step.indexOf(':')), step.slice(step.indexOf(':') + 1)] :
+            [step, ''];
+        if (verb.startsWith('alt+')) {
+            await alt(page, verb.slice(4).toLowerCase());
+        } else if (verb === 'key') {
+            await page.keyboard.press(kKeys[arg] || arg);
+        } else if (verb === 'type') {
+            await page.keyboard.type(arg);
+        } else if (verb === 'drag') {
+            await drag(page, ...arg.split(',').map(Number));
+        } else if (verb === 'click') {
+            const [x, y] = arg.split(',').map(Number);
+            await page.mouse.click(x, y);
+        } else {
+            throw new Error(`unknown step ${step}`);
+        }
+        await settle(page);
+    }
+}
+
+// ---- Pixels ----
+
+// The canvas as it stands, in device pixels: { width, height, rgb }.
+async function canvasPixels(page) {
+    const { width, height, data } = await page.evaluate(() => {
+        const c = document.getElementById('screen');
+        const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+        const rgb = new Uint8Array(c.width * c.height * 3);
+        for (let i = 0, j = 0; i < d.length; i += 4, j += 3) {
+            rgb[j] = d[i];
+            rgb[j + 1] = d[i + 1];
+            rgb[j + 2] = d[i + 2];
+        }
+        let text = '';
+        for (let i = 0; i < rgb.length; i += 0x8000) text += String.fromCharCode(...rgb.subarray(i, i + 0x8000));
+        return { width: c.width, height: c.height, data: btoa(text) };
+    });
+    return { width, height, rgb: Buffer.from(data, 'base64') };
+}
+
+// What the browser shows, as a screenshot in device pixels.
+async function screenshot(page) {
+    return decodePng(await page.screenshot({ type: 'png' }));
+}
+
+function crop(pic, x, y, width, height) {
+    const rgb = Buffer.alloc(width * height * 3);
+    for (let row = 0; row < height; ++row)
+        pic.rgb.copy(rgb, row * width * 3, ((y + row) * pic.width + x) * 3, ((y + row) * pic.width + x + width) * 3);
+    return { width, height, rgb };
+}
+
+function hex(rgb, at) {
+    return '#' + [0, 1, 2].map((i) => rgb[at + i].toString(16).padStart(2, '0')).join('');
+}
+
+// Asserts two pictures are equal, naming the first pixel that is not.
+function assertSamePicture(got, want, what) {
+    assert.strictEqual(`${got.width}x${got.height}`, `${want.width}x${want.height}`, `${what}: the size`);
+    if (got.rgb.equals(want.rgb)) return;
+    let wrong = 0, first = -1;
+    for (let i = 0; i < want.rgb.length; i += 3)
+        if (got.rgb[i] !== want.rgb[i] || got.rgb[i + 1] !== want.rgb[i + 1] || got.rgb[i + 2] !== want.rgb[i + 2]) {
+            if (first < 0) first = i;
+            ++wrong;
+        }
+    const p = first / 3;
+    assert.fail(`${what}: ${wrong} of ${want.width * want.height} pixels differ; the first at ` +
+        `(${p % want.width}, ${Math.floor(p / want.width)}) is ${hex(got.rgb, first)}, wanted ${hex(want.rgb, first)}`);
+}
+
+// ---- The desktop's side ----
+
+function readPnm(file) {
+    const b = fs.readFileSync(file);
+    const m = /^(P[56])\s+(\d+)\s+(\d+)\s+255\s/.exec(b.toString('latin1', 0, 64));
+    if (!m) throw new Error(`${file} is no binary PPM or PGM`);
+    const width = Number(m[2]), height = Number(m[3]), data = b.subarray(m[0].length);
+    if (m[1] === 'P5') return { width, height, indices: data };
+    return { width, height, rgb: data };
+}
+
+function reference(...args) {
+    const out = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'vorn-reference-')), 'out.pnm');
+    const r = spawnSync(kReference, [...args.slice(0, 1), out, ...args.slice(1)].map(String), { encoding: 'utf8' });
+    if (r.status !== 0) throw new Error(`web_reference ${args.join(' ')} failed: ${r.stderr || r.error}`);
+    const pic = readPnm(out);
+    fs.rmSync(path.dirname(out), { recursive: true, force: true });
+    return pic;
+}
+
+// The engine's picture of a view, in a colour scheme's colours (or, with
+// the scheme "indices", its colour indices).
+function picture(width, height, { limit = 256, view = [-2.0, 1.3, 0.8, -1.3], scheme = 'default' } = {}) {
+    return reference('picture', width, height, limit, ...view, scheme);
+}
+
+// The headless host's screen of that size after the steps, with the main
+// window filling it as on the page.
+function headlessScreen(width, height, steps = []) {
+    return reference('screen', width, height, ...steps);
+}
+
+// The picture area of a screen whose main window fills it.
+function pictureArea(screen) {
+    return crop(screen, 0, kMenuBar, screen.width, screen.height - kMenuBar - kStatusBar);
+}
+
+module.exports = {
+    kMenuBar, kStatusBar, requireSetup, startServer, launchBrowser, sleep, waitFor, settle, openProgram, alt, menu,
+    drag, run, canvasPixels, screenshot, crop, assertSamePicture, picture, headlessScreen, pictureArea, decodePng,
+};

@@ -1,0 +1,73 @@
+// The page as a whole: the main window follows the page's size, the caption
+// is the page's title, nothing is fetched or stored after loading, a server
+// without the headers threads need gets one sentence, and the end of the
+// program is said.
+'use strict';
+
+const { after, before, test } = require('node:test');
+const assert = require('assert');
+const lib = require('./lib.js');
+
+let server, browser;
+before(async () => {
+    lib.requireSetup();
+    server = await lib.startServer();
+    browser = await lib.launchBrowser();
+});
+after(async () => {
+    await browser?.close();
+    await server?.close();
+});
+
+test('a resized page changes the picture\'s size at the next Start', async () => {
+    const page = await lib.openProgram(browser, server.address, { width: 392, height: 368 });
+    await lib.menu(page, 'm', 's');
+    await page.setViewport({ width: 500, height: 400 });
+    await lib.waitFor('the canvas to follow', () => page.$eval('#screen', (c) => c.width === 500 && c.height === 400));
+    await lib.settle(page);
+    // Until Start, the old picture stays as it was.
+    lib.assertSamePicture(lib.crop(await lib.canvasPixels(page), 0, lib.kMenuBar, 392, 316), lib.picture(392, 316),
+        'the old picture');
+    await lib.menu(page, 'm', 's');
+    lib.assertSamePicture(lib.pictureArea(await lib.canvasPixels(page)), lib.picture(500, 400 - 22 - 30),
+        'the picture at the new size');
+    await page.close();
+});
+
+test('after loading, the page makes no request and stores nothing', async () => {
+    const page = await lib.openProgram(browser, server.address, { width: 392, height: 368 });
+    const requests = [];
+    page.on('request', (r) => requests.push(r.url()));
+    await lib.menu(page, 'm', 's');
+    await lib.menu(page, 'p', 'r');
+    await lib.run(page, ['alt+e', 'key:o', 'key:esc', 'alt+f', 'key:a', 'key:enter', 'drag:50,50,200,200',
+        'alt+m', 'key:s', 'alt+p', 'key:a']);
+    await lib.sleep(500);
+    await lib.menu(page, 'p', 'a');
+    assert.deepStrictEqual(requests, [], 'requests after loading');
+    const stored = await page.evaluate(() => [document.cookie, localStorage.length, sessionStorage.length]);
+    assert.deepStrictEqual(stored, ['', 0, 0]);
+    assert.deepStrictEqual(await page.cookies(), []);
+    assert.deepStrictEqual(page.errors, []);
+    await page.close();
+});
+
+test('the main window\'s caption is the page\'s title, and Exit ends the program with a notice', async () => {
+    const page = await lib.openProgram(browser, server.address, { width: 392, height: 368 });
+    assert.strictEqual(await page.title(), "Quil's Mandelbrot Program");
+    await lib.menu(page, 'f', 'x');
+    const text = await lib.waitFor('the notice', () => page.$eval('#notice', (n) => !n.hidden && n.textContent));
+    assert.match(text, /has ended/);
+    await page.close();
+});
+
+test('served without the isolation headers, the page says what the server must send', async () => {
+    const bare = await lib.startServer({ isolated: false });
+    const page = await browser.newPage();
+    await page.goto(bare.address, { waitUntil: 'load' });
+    const text = await lib.waitFor('the notice', () => page.$eval('#notice', (n) => !n.hidden && n.textContent));
+    assert.match(text, /Cross-Origin-Opener-Policy: same-origin/);
+    assert.match(text, /Cross-Origin-Embedder-Policy: require-corp/);
+    await page.close();
+    await bare.close();
+});

@@ -1,0 +1,57 @@
+// The page shows what the desktop shows: the title screen and a rendered
+// picture pixel for pixel as on the headless host and in the engine's own
+// reference, and on a dense screen each pixel as a sharp block.
+'use strict';
+
+const { after, before, test } = require('node:test');
+const assert = require('assert');
+const lib = require('./lib.js');
+
+// The main window of the desktop (a 400 x 400 frame) less its caption and
+// frame: its menu bar and a client area of 392 x 346.
+const kWidth = 392, kHeight = 22 + 346;
+
+let server, browser;
+before(async () => {
+    lib.requireSetup();
+    server = await lib.startServer();
+    browser = await lib.launchBrowser();
+});
+after(async () => {
+    await browser?.close();
+    await server?.close();
+});
+
+test('the title screen is the headless host\'s, pixel for pixel', async () => {
+    const page = await lib.openProgram(browser, server.address, { width: kWidth, height: kHeight });
+    lib.assertSamePicture(await lib.canvasPixels(page), lib.headlessScreen(kWidth, kHeight), 'the title screen');
+    assert.deepStrictEqual(page.errors, []);
+    await page.close();
+});
+
+test('Alt+M S renders the default view exactly, in the Default colours', async () => {
+    const page = await lib.openProgram(browser, server.address, { width: kWidth, height: kHeight });
+    await lib.menu(page, 'm', 's');
+    const shown = lib.pictureArea(await lib.canvasPixels(page));
+    lib.assertSamePicture(shown, lib.picture(392, 316), 'the default view');
+    // The status bar and menu bar too: the whole screen as on the desktop.
+    lib.assertSamePicture(await lib.canvasPixels(page), lib.headlessScreen(kWidth, kHeight, ['alt+m', 'key:s']),
+        'the screen after Start');
+    await page.close();
+});
+
+test('at a device pixel ratio of 2 each pixel is a sharp 2 x 2 block', async () => {
+    const page = await lib.openProgram(browser, server.address, { width: kWidth, height: kHeight, scale: 2 });
+    await lib.menu(page, 'm', 's');
+    const shot = await lib.screenshot(page);
+    assert.strictEqual(`${shot.width}x${shot.height}`, `${kWidth * 2}x${kHeight * 2}`, 'the screenshot in device pixels');
+    const want = lib.headlessScreen(kWidth, kHeight, ['alt+m', 'key:s']);
+    // Each program pixel, repeated over its block.
+    const blocks = Buffer.alloc(shot.rgb.length);
+    for (let y = 0; y < shot.height; ++y)
+        for (let x = 0; x < shot.width; ++x)
+            want.rgb.copy(blocks, (y * shot.width + x) * 3, ((y >> 1) * want.width + (x >> 1)) * 3,
+                ((y >> 1) * want.width + (x >> 1)) * 3 + 3);
+    lib.assertSamePicture(shot, { width: shot.width, height: shot.height, rgb: blocks }, 'the screen at twice the density');
+    await page.close();
+});
