@@ -7,6 +7,11 @@
 add_compile_options(-pthread -msimd128 -ffp-contract=off)
 add_link_options(-pthread)
 
+# The page's host, and the font files built into the program, since a
+# browser has no font configuration to find them through.
+set(VORN_HOSTS web CACHE STRING "The hosts to build, each a folder of platform/host")
+set(VORN_FONT_FILES embedded CACHE STRING "Where the platform finds its font files")
+
 # Debian's emscripten runs its JavaScript tools under the node on PATH, and
 # finds their modules only where Debian's node keeps them.
 if(EXISTS /usr/share/nodejs)

@@ -14,6 +14,11 @@ void Display::configure(const DisplayConfig& config) {
     ++palette_version_;
 }
 
+void Display::resize(int width, int height) {
+    config_.width = width;
+    config_.height = height;
+}
+
 void Display::set_slot(uint8_t index, Rgb colour) {
     if (hardware_[index] == colour) return;
     hardware_[index] = colour;

@@ -22,6 +22,9 @@ struct DisplayConfig {
 class Display {
 public:
     void configure(const DisplayConfig& config);
+    // The same display at another size (its host's screen changed size),
+    // with the hardware palette as it is.
+    void resize(int width, int height);
     const DisplayConfig& config() const { return config_; }
     int width() const { return config_.width; }
     int height() const { return config_.height; }

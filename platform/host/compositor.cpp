@@ -7,6 +7,14 @@ namespace platform {
 Compositor::Compositor(int width, int height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), screen_(size_t(width_) * size_t(height_), kDesktop) {}
 
+void Compositor::resize(int width, int height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    screen_.assign(size_t(width_) * size_t(height_), kDesktop);
+    changed_.clear();
+    compose(Rect{0, 0, width_, height_});
+}
+
 void Compositor::update_window(const HostWindow& window, std::shared_ptr<const Surface> surface) {
     const auto* before = windows_.find(window.hwnd);
     Rect old = before && before->shown() ? before->info.frame : Rect{};

@@ -39,6 +39,9 @@ public:
     void present(HWND hwnd, const Surface& surface, const HardwarePalette& palette, uint64_t palette_version,
                  std::span<const Rect> dirty);
 
+    // A screen of another size (a page the user resized), composed afresh.
+    void resize(int width, int height);
+
     // The composed screen, as colours, a row after another.
     int width() const { return width_; }
     int height() const { return height_; }

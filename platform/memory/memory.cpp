@@ -7,7 +7,13 @@
 
 namespace platform {
 
-constinit HandleTable<MemoryBlock> g_memory_blocks(HandleTag::Memory);
+// Made before any code runs, where the standard library's vector allows it
+// (not in the older one of the WebAssembly build, whose program makes no
+// block before main), so that no static constructor finds the table unmade.
+#if defined(__cpp_lib_constexpr_vector)
+constinit
+#endif
+    HandleTable<MemoryBlock> g_memory_blocks(HandleTag::Memory);
 
 namespace {
 

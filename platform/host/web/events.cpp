@@ -36,26 +36,19 @@ void WebHost::translate(const PageEvent& ev) {
 }
 
 void WebHost::on_mouse(const PageEvent& ev) {
-    HostEvent out;
-    if (ev.kind == PageEventKind::MouseMove) {
-        out.kind = HostEventKind::MouseMove;
-    } else {
-        out.kind = ev.kind == PageEventKind::MouseDown ? HostEventKind::MouseDown : HostEventKind::MouseUp;
-        out.button = mouse_button(ev.button);
-        if (!out.button) return;
-    }
-    out.hwnd = grab_ ? grab_ : screen_->window_at(ev.x, ev.y);
-    auto it = windows_.find(out.hwnd);
-    out.x = ev.x - (it != windows_.end() ? it->second.info.frame.left : 0);
-    out.y = ev.y - (it != windows_.end() ? it->second.info.frame.top : 0);
-    queue(out);
+    HostEventKind kind = ev.kind == PageEventKind::MouseMove   ? HostEventKind::MouseMove
+                         : ev.kind == PageEventKind::MouseDown ? HostEventKind::MouseDown
+                                                                : HostEventKind::MouseUp;
+    uint8_t button = kind == HostEventKind::MouseMove ? 0 : mouse_button(ev.button);
+    if (kind != HostEventKind::MouseMove && !button) return;
+    queue(screen_.mouse_event(kind, ev.x, ev.y, button));
 }
 
 void WebHost::on_key(const PageEvent& ev) {
     WebKey key{ev.code, ev.name, ev.ch, (ev.modifiers & kPageCtrl) != 0, (ev.modifiers & kPageAlt) != 0};
     UINT vk = web_key_vk(key);
     HostEvent out;
-    out.hwnd = active_;
+    out.hwnd = screen_.active();
     if (ev.kind == PageEventKind::KeyUp) {
         if (!vk) return;
         keys_down_[vk & 0xFF] = false;
@@ -85,7 +78,7 @@ void WebHost::release_keys() {
         keys_down_[vk] = false;
         HostEvent out;
         out.kind = HostEventKind::KeyUp;
-        out.hwnd = active_;
+        out.hwnd = screen_.active();
         out.vk = vk;
         queue(out);
     }

@@ -86,30 +86,26 @@ bool PageLink::next_event(PageEvent& out, double timeout_ms) {
     return true;
 }
 
-void PageLink::put_screen(const Rgb* screen, int width, int height, const Rect& area) {
+void PageLink::put_screen(const uint8_t* rgba, int width, int height, const Rect& area) {
     // The page only ever tries the lock, and holds it for one copy.
     while (__atomic_exchange_n(&words_[kLock], 1, __ATOMIC_ACQUIRE) != 0)
         emscripten_futex_wait(&words_[kLock], 1, 1.0);
     Rect whole{0, 0, width, height};
-    Rect a = area.intersect(whole);
     Rect dirty{words_[kDirtyLeft], words_[kDirtyTop], words_[kDirtyRight], words_[kDirtyBottom]};
     if (width != words_[kFrameWidth] || height != words_[kFrameHeight]) {
-        pixels_.assign(size_t(width) * size_t(height) * 4, 255);
+        pixels_.assign(size_t(width) * size_t(height) * 4, 0);
+        for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
         words_[kFrameWidth] = width;
         words_[kFrameHeight] = height;
         words_[kPixels] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(pixels_.data()));
-        a = whole;
-        dirty = Rect{};
+        dirty = whole;
     }
-    for (int y = a.top; y < a.bottom; ++y) {
-        const Rgb* from = screen + size_t(y) * size_t(width) + size_t(a.left);
-        uint8_t* to = pixels_.data() + (size_t(y) * size_t(width) + size_t(a.left)) * 4;
-        for (int x = a.left; x < a.right; ++x, ++from, to += 4) {
-            to[0] = from->r;
-            to[1] = from->g;
-            to[2] = from->b;
-        }
-    }
+    Rect a = area.intersect(whole);
+    if (a.empty()) a = Rect{};
+    size_t row_bytes = size_t(a.width()) * 4;
+    for (int y = a.top; y < a.bottom; ++y)
+        std::memcpy(pixels_.data() + (size_t(y) * size_t(width) + size_t(a.left)) * 4,
+                    rgba + (size_t(y - area.top) * size_t(area.width()) + size_t(a.left - area.left)) * 4, row_bytes);
     dirty = dirty.unite(a);
     words_[kDirtyLeft] = dirty.left;
     words_[kDirtyTop] = dirty.top;

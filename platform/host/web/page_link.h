@@ -31,7 +31,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/display/pixel.h"
 #include "platform/display/surface.h"
 
 namespace platform {
@@ -74,9 +73,10 @@ public:
     // (negative: for ever); false when none came.
     bool next_event(PageEvent& out, double timeout_ms);
 
-    // Replaces the pixels of an area of the screen, given whole, row by row
-    // (`width` x `height`); a screen of another size than before is sent whole.
-    void put_screen(const Rgb* screen, int width, int height, const Rect& area);
+    // Replaces the pixels of an area of a `width` x `height` screen with
+    // `rgba`, the area's rows of red, green, blue and alpha. A screen of
+    // another size than before starts out black but for that area.
+    void put_screen(const uint8_t* rgba, int width, int height, const Rect& area);
 
     // Things only the page can do, done on its thread when it gets to them.
     void set_title(std::string_view utf8);

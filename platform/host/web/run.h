@@ -5,14 +5,13 @@
 //     int main() { return platform::run_on_web(WINMAIN); }
 #pragma once
 
-#include "platform/host/x11/run.h"
+#include "platform/host/run.h"
 
 namespace platform {
 
-// Attaches to the page, sets up the emulated 8-bit palette display at the
-// page's size, the web host and the clipboard's way onto the page, calls the
-// entry point as run_on_x11 does, and tells the page when it has returned.
-// Returns the entry point's exit code.
+// Attaches the web host to the page, lets the copied picture reach the
+// page's clipboard, runs the program on the host and tells the page when
+// it has ended. Returns the entry point's exit code.
 int run_on_web(ProgramEntry entry);
 
 }  // namespace platform

@@ -1,13 +1,12 @@
 // The web host: the platform's top-level windows on a canvas that fills the
-// browser window, composed there with no window manager, as on the
-// headless host.
+// browser window, composed there by the compositor, with no window manager.
 //
-// The browser window is the window manager of the main window: the main
-// window always fills the page, as a maximized window fills a screen, with
-// its caption and outer frame beyond the page's edges, and follows the
-// page's size (the host reports the moves and resizes that make it so). Its
-// caption is the page's title. Dialogs, message boxes and menus stand on
-// the page with the platform's own frames.
+// The browser window is the main window's window manager: the main window
+// always fills the page, as a maximized window fills a screen, with its
+// caption and outer frame beyond the page's edges, and follows the page's
+// size (the host reports the moves and resizes that make it so). Its caption
+// is the page's title. Dialogs, message boxes and menus stand on the page
+// with the platform's own frames.
 //
 // Everything the host knows is in program pixels: the page's shell scales
 // the canvas for the screen's pixel density and maps the mouse back.
@@ -15,11 +14,8 @@
 
 #include <array>
 #include <deque>
-#include <map>
-#include <memory>
-#include <vector>
 
-#include "platform/host/headless/headless_host.h"
+#include "platform/host/compositor.h"
 #include "platform/host/host.h"
 #include "platform/host/web/page_link.h"
 
@@ -33,25 +29,20 @@ public:
     void update_window(const HostWindow& window, std::shared_ptr<const Surface> surface) override;
     void destroy_window(HWND hwnd) override;
     void restack(std::span<const HWND> bottom_to_top) override;
-    void activate(HWND hwnd) override { active_ = hwnd; }
-    void grab_mouse(HWND hwnd) override;
+    void activate(HWND hwnd) override { screen_.activate(hwnd); }
+    void grab_mouse(HWND hwnd) override { screen_.grab_mouse(hwnd); }
     void present(HWND hwnd, const Surface& surface, const HardwarePalette& palette,
                  std::span<const Rect> dirty) override;
     bool wait_event(HostEvent& out, Millis timeout) override;
     Millis now() override;
+    int screen_width() const override { return screen_.width(); }
+    int screen_height() const override { return screen_.height(); }
 
-    int screen_width() const { return width_; }
-    int screen_height() const { return height_; }
     PageLink& page() { return page_; }
 
 private:
-    struct Entry {
-        HostWindow info;
-        std::shared_ptr<const Surface> surface;
-    };
-
     void fill_page(const HostWindow& main);
-    void show(const Rect& screen_area);
+    void show_changes();
     void resize_screen(int width, int height);
     void translate(const PageEvent& ev);
     void on_mouse(const PageEvent& ev);
@@ -60,13 +51,10 @@ private:
     void queue(HostEvent ev);
 
     PageLink page_;
-    int width_, height_;
-    std::unique_ptr<HeadlessHost> screen_;  // the composed screen
-    std::map<HWND, Entry> windows_;
-    std::vector<HWND> order_;
-    HardwarePalette palette_{};
+    Compositor screen_;
+    std::vector<uint8_t> rgba_;  // a changed part of the screen on its way to the page
     std::deque<HostEvent> events_;
-    HWND main_ = nullptr, active_ = nullptr, grab_ = nullptr;
+    HWND main_ = nullptr;
     Rect asked_;  // the main window's frame last asked for
     std::array<bool, 256> keys_down_{};
 };
