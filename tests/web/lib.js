@@ -12,12 +12,20 @@ const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+
+const kPage = process.env.VORN_WEB_DIR;
+// Without a built page there is nothing to test: the case is skipped, as
+// ctest counts it (./scripts/test always builds the page first).
+if (!kPage || !fs.existsSync(path.join(kPage, 'vorn.js'))) {
+    console.log(`VORN_WEB_DIR=${kPage} holds no built page (./scripts/web or ./scripts/test builds it): skipped`);
+    process.exit(77);
+}
+
 const puppeteer = require('puppeteer-core');
 
 const { serve } = require('../../scripts/serve.js');
 const { decodePng } = require('./png.js');
 
-const kPage = process.env.VORN_WEB_DIR;
 const kReference = process.env.VORN_WEB_REFERENCE;
 const kChromium = process.env.VORN_CHROMIUM || '/usr/bin/chromium';
 
@@ -26,7 +34,6 @@ const kChromium = process.env.VORN_CHROMIUM || '/usr/bin/chromium';
 const kMenuBar = 22, kStatusBar = 30;
 
 function requireSetup() {
-    assert.ok(kPage && fs.existsSync(path.join(kPage, 'vorn.js')), `VORN_WEB_DIR=${kPage} holds no built page`);
     assert.ok(kReference && fs.existsSync(kReference), `VORN_WEB_REFERENCE=${kReference} is no tool`);
 }
 

@@ -203,7 +203,7 @@ const VornPage = (() => {
         if (!memory) return;
         views();
         const w = base >> 2;
-        if (Atomics.load(words, w + W.version) === shownVersion) return;
+        if (Atomics.load(words, w + W.version) === shownVersion || !words[w + W.width]) return;
         if (Atomics.compareExchange(words, w + W.lock, 0, 1) !== 0) return;  // the program is writing
         let l, t, r, b;
         try {
