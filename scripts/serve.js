@@ -5,7 +5,7 @@
 //     node scripts/serve.js FOLDER [PORT]
 //
 // PORT 0 picks a free port. The address it listens on is printed on the
-// first line of standard output. --no-isolation leaves the two headers out,
+// first line of standard output, as "The page is at ADDRESS ...". --no-isolation leaves the two headers out,
 // to show what the page says to a server that does not send them. Only GET
 // and HEAD of files inside the folder are answered; anything else is 404 or
 // 405, and nothing is ever written.
@@ -95,13 +95,13 @@ if (require.main === module) {
         console.error(`serve: the port must be a number from 0 to 65535, not "${port}"`);
         process.exit(2);
     }
-    const server = serve(root, Number(port), { isolated }, (address) => {
-        console.log(address);
+    const server = serve(root, Number(port), { isolated, quiet: true }, (address) => {
+        console.log(`The page is at ${address} (Ctrl+C stops the server)`);
     });
     server.on('error', (err) => {
         console.error(`serve: cannot listen on 127.0.0.1:${port}: ${err.message}`);
         process.exit(1);
     });
-    process.on('SIGINT', () => server.close(() => process.exit(0)));
-    process.on('SIGTERM', () => server.close(() => process.exit(0)));
+    process.on('SIGINT', () => process.exit(0));
+    process.on('SIGTERM', () => process.exit(0));
 }

@@ -146,3 +146,23 @@ TEST(Compositor, ReadsOutAPartOfTheScreenAsOpaqueRgba) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Compositor, AResizedScreenIsComposedAfreshWithItsWindows) {
+    Screen s;
+    s.Show(1, Rect{40, 30, 100, 90}, platform::slot_pixel(2));
+    s.c.take_changes();
+    s.c.resize(120, 100);
+    ASSERT_EQ(s.c.width(), 120);
+    ASSERT_EQ(s.c.height(), 100);
+    EXPECT_EQ(s.c.at(90, 80), (Rgb{200, 100, 50})) << "the part of the window the old screen cut off shows";
+    EXPECT_EQ(s.c.at(10, 10), Compositor::kDesktop);
+    std::vector<Rect> changed = s.c.take_changes();
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0], (Rect{0, 0, 120, 100})) << "the whole new screen is to be shown";
+    s.c.resize(20, 20);
+    EXPECT_EQ(s.c.window_at(50, 40), Handle(1)) << "windows outside the screen are still known";
+}
+
+}  // namespace
