@@ -81,8 +81,8 @@ void WebHost::restack(std::span<const HWND> bottom_to_top) {
 }
 
 void WebHost::present(HWND hwnd, const Surface& surface, const HardwarePalette& palette,
-                      std::span<const Rect> dirty) {
-    screen_.present(hwnd, surface, palette, dirty);
+                      uint64_t palette_version, std::span<const Rect> dirty) {
+    screen_.present(hwnd, surface, palette, palette_version, dirty);
     show_changes();
 }
 

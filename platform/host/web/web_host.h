@@ -31,7 +31,7 @@ public:
     void restack(std::span<const HWND> bottom_to_top) override;
     void activate(HWND hwnd) override { screen_.activate(hwnd); }
     void grab_mouse(HWND hwnd) override { screen_.grab_mouse(hwnd); }
-    void present(HWND hwnd, const Surface& surface, const HardwarePalette& palette,
+    void present(HWND hwnd, const Surface& surface, const HardwarePalette& palette, uint64_t palette_version,
                  std::span<const Rect> dirty) override;
     bool wait_event(HostEvent& out, Millis timeout) override;
     Millis now() override;
