@@ -63,6 +63,17 @@ test('Options takes values typed on a French keyboard, and Start renders them', 
     await page.close();
 });
 
+test('a euro sign typed with AltGr and an accented letter reach the field as on the desktop', async () => {
+    const page = await lib.openProgram(browser, server.address, { width: kWidth, height: kHeight });
+    await lib.run(page, ['alt+e', 'key:o', 'key:tab', 'key:tab']);
+    await key(page, { key: '€', code: 'KeyE', text: '€', modifiers: 1 | 2 });  // AltGr: Ctrl and Alt
+    await key(page, { key: 'é', code: 'Digit2', text: 'é' });
+    await lib.settle(page);
+    lib.assertSamePicture(await lib.canvasPixels(page),
+        lib.headlessScreen(kWidth, kHeight, ['alt+e', 'key:o', 'key:tab', 'key:tab', 'type:€é']), 'the typed field');
+    await page.close();
+});
+
 test('a zoom box dragged with the mouse is the view of the next Start', async () => {
     const steps = ['alt+m', 'key:s', 'drag:60,80,250,230', 'alt+m', 'key:s'];
     const page = await lib.openProgram(browser, server.address, { width: kWidth, height: kHeight });
@@ -101,6 +112,23 @@ test('Alt with a letter key opens its menu on a Cyrillic layout too', async () =
     await lib.settle(page);
     lib.assertSamePicture(await lib.canvasPixels(page), lib.headlessScreen(kWidth, kHeight, ['alt+f']),
         'the open File menu');
+    await page.close();
+});
+
+test('keys the browser would take for itself go to the program', async () => {
+    const page = await lib.openProgram(browser, server.address, { width: kWidth, height: kHeight });
+    await page.evaluate(() => {
+        window.kept = [];
+        window.addEventListener('keydown', (e) => { if (!e.defaultPrevented) window.kept.push(e.key); });
+    });
+    for (const letter of ['f', 'e', 'p', 'm']) {
+        await lib.alt(page, letter);
+        await page.keyboard.press('Escape');
+        await page.keyboard.press('Escape');
+    }
+    for (const name of ['Tab', 'Enter', 'Backspace', 'Space', 'F10', 'ArrowDown']) await page.keyboard.press(name);
+    await lib.settle(page);
+    assert.deepStrictEqual(await page.evaluate(() => window.kept), [], 'keys the page left to the browser');
     await page.close();
 });
 
