@@ -3,22 +3,13 @@
 // refuses gets one notice in plain words.
 'use strict';
 
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 const assert = require('assert');
 const lib = require('./lib.js');
 
-const kWidth = 392, kHeight = 22 + 346;
+const { kWidth, kHeight } = lib;
 
-let server, browser;
-before(async () => {
-    lib.requireSetup();
-    server = await lib.startServer();
-    browser = await lib.launchBrowser();
-});
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+const the = lib.session();
 
 async function readClipboardPng(page) {
     return page.evaluate(async () => {
@@ -34,10 +25,10 @@ async function readClipboardPng(page) {
 }
 
 test('Copy puts the picture on the system clipboard as a PNG equal to the picture', async () => {
-    const context = browser.defaultBrowserContext();
-    await context.overridePermissions(server.address.replace(/\/$/, ''), ['clipboard-read', 'clipboard-write',
+    const context = the.browser.defaultBrowserContext();
+    await context.overridePermissions(the.server.address.replace(/\/$/, ''), ['clipboard-read', 'clipboard-write',
         'clipboard-sanitized-write']);
-    const page = await lib.openProgram(browser, server.address, { width: kWidth, height: kHeight });
+    const page = await lib.openProgram(the.browser, the.server.address, { width: kWidth, height: kHeight });
     await lib.menu(page, 'm', 's');
     await lib.menu(page, 'e', 'c');
     const png = await lib.waitFor('a PNG on the clipboard', () => readClipboardPng(page), 10000);
@@ -48,9 +39,9 @@ test('Copy puts the picture on the system clipboard as a PNG equal to the pictur
 });
 
 test('a browser that refuses the clipboard gets one plain notice, and the program goes on', async () => {
-    const context = browser.defaultBrowserContext();
-    await context.overridePermissions(server.address.replace(/\/$/, ''), []);
-    const page = await lib.openProgram(browser, server.address, { width: kWidth, height: kHeight });
+    const context = the.browser.defaultBrowserContext();
+    await context.overridePermissions(the.server.address.replace(/\/$/, ''), []);
+    const page = await lib.openProgram(the.browser, the.server.address, { width: kWidth, height: kHeight });
     await lib.menu(page, 'm', 's');
     await lib.menu(page, 'e', 'c');
     const text = await lib.waitFor('the notice', () => page.$eval('#notice', (n) => !n.hidden && n.textContent), 10000);

@@ -3,22 +3,13 @@
 // moment.
 'use strict';
 
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 const assert = require('assert');
 const lib = require('./lib.js');
 
-const kWidth = 392, kHeight = 22 + 346;
+const { kWidth, kHeight } = lib;
 
-let server, browser;
-before(async () => {
-    lib.requireSetup();
-    server = await lib.startServer();
-    browser = await lib.launchBrowser();
-});
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+const the = lib.session();
 
 // A small patch of the picture's bottom row, where every colour index shows.
 async function patch(page) {
@@ -29,7 +20,7 @@ async function patch(page) {
 }
 
 test('Animate Colors cycles the picture on screen, and choosing it again keeps the colours', async () => {
-    const page = await lib.openProgram(browser, server.address, { width: kWidth, height: kHeight });
+    const page = await lib.openProgram(the.browser, the.server.address, { width: kWidth, height: kHeight });
     await lib.menu(page, 'm', 's');
     const still = await patch(page);
     await lib.alt(page, 'p');

@@ -3,22 +3,13 @@
 // mnemonic on a non-Latin layout, and Stop in the middle of a render.
 'use strict';
 
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 const assert = require('assert');
 const lib = require('./lib.js');
 
-const kWidth = 392, kHeight = 22 + 346;
+const { kWidth, kHeight } = lib;
 
-let server, browser;
-before(async () => {
-    lib.requireSetup();
-    server = await lib.startServer();
-    browser = await lib.launchBrowser();
-});
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+const the = lib.session();
 
 // Keys as a French (AZERTY) keyboard sends them: the digits are shifted,
 // the full stop is Shift with the comma key, the minus is the 6 key.
@@ -46,7 +37,7 @@ async function typeAzerty(page, text) {
 }
 
 test('Options takes values typed on a French keyboard, and Start renders them', async () => {
-    const page = await lib.openProgram(browser, server.address, { width: kWidth, height: kHeight });
+    const page = await lib.openProgram(the.browser, the.server.address, { width: kWidth, height: kHeight });
     await lib.menu(page, 'e', 'o');
     // From OK past Cancel to the iteration limit, then top, left, bottom, right.
     const fields = ['500', '0.5', '-1.5', '-0.5', '0.5'];
@@ -64,7 +55,7 @@ test('Options takes values typed on a French keyboard, and Start renders them', 
 });
 
 test('a euro sign typed with AltGr and an accented letter reach the field as on the desktop', async () => {
-    const page = await lib.openProgram(browser, server.address, { width: kWidth, height: kHeight });
+    const page = await lib.openProgram(the.browser, the.server.address, { width: kWidth, height: kHeight });
     await lib.run(page, ['alt+e', 'key:o', 'key:tab', 'key:tab']);
     await key(page, { key: '€', code: 'KeyE', text: '€', modifiers: 1 | 2 });  // AltGr: Ctrl and Alt
     await key(page, { key: 'é', code: 'Digit2', text: 'é' });
@@ -76,14 +67,14 @@ test('a euro sign typed with AltGr and an accented letter reach the field as on 
 
 test('a zoom box dragged with the mouse is the view of the next Start', async () => {
     const steps = ['alt+m', 'key:s', 'drag:60,80,250,230', 'alt+m', 'key:s'];
-    const page = await lib.openProgram(browser, server.address, { width: kWidth, height: kHeight });
+    const page = await lib.openProgram(the.browser, the.server.address, { width: kWidth, height: kHeight });
     await lib.run(page, steps);
     lib.assertSamePicture(await lib.canvasPixels(page), lib.headlessScreen(kWidth, kHeight, steps), 'the zoomed view');
     await page.close();
 });
 
 test('each colour scheme recolours the picture without rendering it again', async () => {
-    const page = await lib.openProgram(browser, server.address, { width: kWidth, height: kHeight });
+    const page = await lib.openProgram(the.browser, the.server.address, { width: kWidth, height: kHeight });
     await lib.menu(page, 'm', 's');
     for (const [letter, scheme] of [['p', 'purplegreen'], ['r', 'rainbow'], ['g', 'grey'], ['z', 'zebra'],
         ['d', 'default']]) {
@@ -105,7 +96,7 @@ test('each colour scheme recolours the picture without rendering it again', asyn
 });
 
 test('Alt with a letter key opens its menu on a Cyrillic layout too', async () => {
-    const page = await lib.openProgram(browser, server.address, { width: kWidth, height: kHeight });
+    const page = await lib.openProgram(the.browser, the.server.address, { width: kWidth, height: kHeight });
     await page.keyboard.down('Alt');
     await key(page, { key: 'а', code: 'KeyF', text: 'а', modifiers: 1 });  // Cyrillic a, where F is
     await page.keyboard.up('Alt');
@@ -116,7 +107,7 @@ test('Alt with a letter key opens its menu on a Cyrillic layout too', async () =
 });
 
 test('keys the browser would take for itself go to the program', async () => {
-    const page = await lib.openProgram(browser, server.address, { width: kWidth, height: kHeight });
+    const page = await lib.openProgram(the.browser, the.server.address, { width: kWidth, height: kHeight });
     await page.evaluate(() => {
         window.kept = [];
         window.addEventListener('keydown', (e) => { if (!e.defaultPrevented) window.kept.push(e.key); });
@@ -134,7 +125,7 @@ test('keys the browser would take for itself go to the program', async () => {
 
 test('Stop in the middle of a render keeps the rows drawn so far, and no more come', async () => {
     const width = 1000, height = 800, pictureHeight = height - lib.kMenuBar - lib.kStatusBar;
-    const page = await lib.openProgram(browser, server.address, { width, height });
+    const page = await lib.openProgram(the.browser, the.server.address, { width, height });
     // The default view first, whose every row has colours; then a slow view,
     // all of it inside the set (one colour), at the highest limit.
     const view = [-0.5, 0.2, 0.1, -0.2];

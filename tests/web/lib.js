@@ -8,6 +8,7 @@
 'use strict';
 
 const assert = require('assert');
+const { after, before } = require('node:test');
 const { spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
@@ -30,8 +31,11 @@ const kReference = process.env.VORN_WEB_REFERENCE;
 const kChromium = process.env.VORN_CHROMIUM || '/usr/bin/chromium';
 
 // Non-client sizes of the platform: the main window's menu bar, and the
-// status bar under the picture.
+// status bar under the picture. A page of the desktop's main window (a 400
+// x 400 frame) less its caption and frame shows its menu bar and a client
+// area of 392 x 346, with a picture of 392 x 316.
 const kMenuBar = 22, kStatusBar = 30;
+const kWidth = 392, kHeight = kMenuBar + 346;
 
 function requireSetup() {
     assert.ok(kReference && fs.existsSync(kReference), `VORN_WEB_REFERENCE=${kReference} is no tool`);
@@ -43,6 +47,22 @@ function startServer({ isolated = true } = {}) {
             resolve({ address, close: () => new Promise((done) => { server.closeAllConnections?.(); server.close(done); }) }));
         server.on('error', reject);
     });
+}
+
+// The server and the browser of a test file, for all its cases: the
+// returned object holds them while the cases run.
+function session() {
+    const s = {};
+    before(async () => {
+        requireSetup();
+        s.server = await startServer();
+        s.browser = await launchBrowser();
+    });
+    after(async () => {
+        await s.browser?.close();
+        await s.server?.close();
+    });
+    return s;
 }
 
 // Chromium as Debian ships it, headless, with a profile of its own that
@@ -229,6 +249,6 @@ function pictureArea(screen) {
 }
 
 module.exports = {
-    kMenuBar, kStatusBar, requireSetup, startServer, launchBrowser, sleep, waitFor, settle, openProgram, alt, menu,
+    kMenuBar, kStatusBar, kWidth, kHeight, session, startServer, launchBrowser, sleep, waitFor, settle, openProgram, alt, menu,
     drag, run, canvasPixels, screenshot, crop, assertSamePicture, picture, headlessScreen, pictureArea, decodePng,
 };

@@ -4,23 +4,14 @@
 // program is said.
 'use strict';
 
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 const assert = require('assert');
 const lib = require('./lib.js');
 
-let server, browser;
-before(async () => {
-    lib.requireSetup();
-    server = await lib.startServer();
-    browser = await lib.launchBrowser();
-});
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+const the = lib.session();
 
 test('a resized page changes the picture\'s size at the next Start', async () => {
-    const page = await lib.openProgram(browser, server.address, { width: 392, height: 368 });
+    const page = await lib.openProgram(the.browser, the.server.address, { width: 392, height: 368 });
     await lib.menu(page, 'm', 's');
     await page.setViewport({ width: 500, height: 400 });
     await lib.waitFor('the canvas to follow', () => page.$eval('#screen', (c) => c.width === 500 && c.height === 400));
@@ -35,7 +26,7 @@ test('a resized page changes the picture\'s size at the next Start', async () =>
 });
 
 test('after loading, the page makes no request and stores nothing', async () => {
-    const page = await lib.openProgram(browser, server.address, { width: 392, height: 368 });
+    const page = await lib.openProgram(the.browser, the.server.address, { width: 392, height: 368 });
     const requests = [];
     page.on('request', (r) => requests.push(r.url()));
     await lib.menu(page, 'm', 's');
@@ -53,7 +44,7 @@ test('after loading, the page makes no request and stores nothing', async () => 
 });
 
 test('the main window\'s caption is the page\'s title, and Exit ends the program with a notice', async () => {
-    const page = await lib.openProgram(browser, server.address, { width: 392, height: 368 });
+    const page = await lib.openProgram(the.browser, the.server.address, { width: 392, height: 368 });
     assert.strictEqual(await page.title(), "Quil's Mandelbrot Program");
     await lib.menu(page, 'f', 'x');
     const text = await lib.waitFor('the notice', () => page.$eval('#notice', (n) => !n.hidden && n.textContent));
@@ -63,7 +54,7 @@ test('the main window\'s caption is the page\'s title, and Exit ends the program
 
 test('served without the isolation headers, the page says what the server must send', async () => {
     const bare = await lib.startServer({ isolated: false });
-    const page = await browser.newPage();
+    const page = await the.browser.newPage();
     await page.goto(bare.address, { waitUntil: 'load' });
     const text = await lib.waitFor('the notice', () => page.$eval('#notice', (n) => !n.hidden && n.textContent));
     assert.match(text, /Cross-Origin-Opener-Policy: same-origin/);

@@ -3,34 +3,23 @@
 // reference, and on a dense screen each pixel as a sharp block.
 'use strict';
 
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 const assert = require('assert');
 const lib = require('./lib.js');
 
-// The main window of the desktop (a 400 x 400 frame) less its caption and
-// frame: its menu bar and a client area of 392 x 346.
-const kWidth = 392, kHeight = 22 + 346;
+const { kWidth, kHeight } = lib;
 
-let server, browser;
-before(async () => {
-    lib.requireSetup();
-    server = await lib.startServer();
-    browser = await lib.launchBrowser();
-});
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+const the = lib.session();
 
 test('the title screen is the headless host\'s, pixel for pixel', async () => {
-    const page = await lib.openProgram(browser, server.address, { width: kWidth, height: kHeight });
+    const page = await lib.openProgram(the.browser, the.server.address, { width: kWidth, height: kHeight });
     lib.assertSamePicture(await lib.canvasPixels(page), lib.headlessScreen(kWidth, kHeight), 'the title screen');
     assert.deepStrictEqual(page.errors, []);
     await page.close();
 });
 
 test('Alt+M S renders the default view exactly, in the Default colours', async () => {
-    const page = await lib.openProgram(browser, server.address, { width: kWidth, height: kHeight });
+    const page = await lib.openProgram(the.browser, the.server.address, { width: kWidth, height: kHeight });
     await lib.menu(page, 'm', 's');
     const shown = lib.pictureArea(await lib.canvasPixels(page));
     lib.assertSamePicture(shown, lib.picture(392, 316), 'the default view');
@@ -41,7 +30,7 @@ test('Alt+M S renders the default view exactly, in the Default colours', async (
 });
 
 test('at a device pixel ratio of 2 each pixel is a sharp 2 x 2 block', async () => {
-    const page = await lib.openProgram(browser, server.address, { width: kWidth, height: kHeight, scale: 2 });
+    const page = await lib.openProgram(the.browser, the.server.address, { width: kWidth, height: kHeight, scale: 2 });
     await lib.menu(page, 'm', 's');
     const shot = await lib.screenshot(page);
     assert.strictEqual(`${shot.width}x${shot.height}`, `${kWidth * 2}x${kHeight * 2}`, 'the screenshot in device pixels');
