@@ -25,6 +25,18 @@ test('a resized page changes the picture\'s size at the next Start', async () =>
     await page.close();
 });
 
+test('the main window fills the page again after its system menu minimizes, maximizes or restores it', async () => {
+    const page = await lib.openProgram(the.browser, the.server.address, { width: lib.kWidth, height: lib.kHeight });
+    const title = lib.headlessScreen(lib.kWidth, lib.kHeight);
+    for (const item of ['n', 'x', 'r']) {
+        await lib.alt(page, ' ');
+        await page.keyboard.press(item);
+        await lib.settle(page);
+        lib.assertSamePicture(await lib.canvasPixels(page), title, `the page after the system menu's ${item}`);
+    }
+    await page.close();
+});
+
 test('after loading, the page makes no request and stores nothing', async () => {
     const page = await lib.openProgram(the.browser, the.server.address, { width: 392, height: 368 });
     const requests = [];

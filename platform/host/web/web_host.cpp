@@ -42,7 +42,11 @@ void WebHost::fill_page(const HostWindow& main) {
     }
     const Edges& f = main.wm_frame;
     Rect want{-f.left, -f.top, screen_.width() + f.right, screen_.height() + f.bottom};
-    if (main.frame == want || asked_ == want) return;
+    if (main.frame == want) {
+        asked_ = Rect{};  // reached: asked again should anything move it
+        return;
+    }
+    if (asked_ == want) return;  // on its way
     asked_ = want;
     HostEvent m;
     m.kind = HostEventKind::Moved;

@@ -58,15 +58,20 @@ const VornPage = (() => {
 
     // The canvas in device pixels, shown at exactly that many: its size in
     // CSS pixels is its size in device pixels over the ratio.
+    // Returns true when the canvas was cleared, to be drawn whole again.
     function fitCanvas(width, height) {
         const ratio = window.devicePixelRatio || 1;
+        let cleared = false;
         if (canvas.width !== width * scale || canvas.height !== height * scale) {
             canvas.width = width * scale;
             canvas.height = height * scale;
+            context.imageSmoothingEnabled = false;  // a new size resets the context
+            cleared = true;
         }
-        canvas.style.width = `${canvas.width / ratio}px`;
-        canvas.style.height = `${canvas.height / ratio}px`;
-        context.imageSmoothingEnabled = false;
+        const cssWidth = `${canvas.width / ratio}px`, cssHeight = `${canvas.height / ratio}px`;
+        if (canvas.style.width !== cssWidth) canvas.style.width = cssWidth;
+        if (canvas.style.height !== cssHeight) canvas.style.height = cssHeight;
+        return cleared;
     }
 
     function onResize() {
@@ -126,13 +131,16 @@ const VornPage = (() => {
 
     // ---- The mouse ----
 
+    let last = { x: 0, y: 0 };  // where the mouse was last seen, in program pixels
+
     function point(e) {
         const r = canvas.getBoundingClientRect();
         const w = image ? image.width : screenWidth, h = image ? image.height : screenHeight;
-        return {
+        last = {
             x: Math.floor((e.clientX - r.left) * w / Math.max(r.width, 1)),
             y: Math.floor((e.clientY - r.top) * h / Math.max(r.height, 1)),
         };
+        return last;
     }
 
     let buttons = 0;  // the buttons pressed on the canvas and not yet let go
@@ -184,7 +192,11 @@ const VornPage = (() => {
     }
     window.addEventListener('keydown', (e) => onKey(e, Kind.keyDown), true);
     window.addEventListener('keyup', (e) => onKey(e, Kind.keyUp), true);
+    // A page that loses the focus gets no more releases: every button and
+    // key still down comes up.
     window.addEventListener('blur', () => {
+        for (let b = 0; b < 5; ++b)
+            if (buttons & (1 << b)) send(Kind.up, { ...last, button: b });
         buttons = 0;
         send(Kind.blurred);
     });
@@ -228,9 +240,7 @@ const VornPage = (() => {
         }
         if (r <= l || b <= t) return;
         sourceContext.putImageData(image, 0, 0, l, t, r - l, b - t);
-        const whole = canvas.width !== image.width * scale || canvas.height !== image.height * scale;
-        fitCanvas(image.width, image.height);
-        if (whole) [l, t, r, b] = [0, 0, image.width, image.height];
+        if (fitCanvas(image.width, image.height)) [l, t, r, b] = [0, 0, image.width, image.height];
         context.drawImage(source, l, t, r - l, b - t, l * scale, t * scale, (r - l) * scale, (b - t) * scale);
     }
 
@@ -273,6 +283,7 @@ const VornPage = (() => {
 
     function programEnded() {
         ended = true;
+        memory = null;  // the program's memory is no longer the link's
         say('Quil\'s Mandelbrot Program has ended. Reload the page to start it again.');
     }
 
@@ -305,7 +316,7 @@ const VornPage = (() => {
     // Whether the program waits for input, with every event read and
     // everything it presented on the canvas.
     function idle() {
-        if (!memory || ended) return ended;
+        if (ended || !memory) return ended;
         views();
         const w = base >> 2;
         return Atomics.load(words, w + W.waiting) === 1 &&
