@@ -40,3 +40,9 @@ void SpanAVX2(double left, double xScale, const double* Ci, int nRows, int x0, i
 {
     Span<6, 4>(left, xScale, Ci, nRows, x0, n, iMaxDel, lpDel);
 }
+
+void StepsAVX2(const double* cr, const double* ci, long long nSteps, double* zr, double* zi)
+{
+    static_assert(kStepLanesAVX2 == 6 * VEC::W, "the table's lane count is this kernel's");
+    Steps<6>(cr, ci, nSteps, zr, zi);
+}

@@ -369,4 +369,44 @@ void Span(double left, double xScale, const double* Ci, int nRows, int x0, int n
         SpanRefill<NVR>(iMaxDel, seeds, nSeeds);
 }
 
+/*
+ * The kernels' arithmetic alone, for the benchmark's ceiling: NV vectors of
+ * points stepped together nSteps times, with no escape test, no counting
+ * and no cycle check. dist2 is computed as in a kernel step and then only
+ * held, so each step costs what a kernel's step costs in arithmetic. The
+ * points should stay bounded (inside the set, away from zero): infinities
+ * and subnormal numbers would measure something else. The last iterates go
+ * to zr and zi, NV * W of each.
+ */
+template <int NV>
+void Steps(const double* cr, const double* ci, long long nSteps, double* zr, double* zi)
+{
+    typedef typename VEC::V V;
+    const int W = VEC::W;
+    V Zr[NV], Zi[NV], Cr[NV], Civ[NV];
+#pragma GCC unroll 8
+    for (int v = 0; v < NV; v++) {
+        Zr[v] = Cr[v] = VEC::load(cr + v * W);
+        Zi[v] = Civ[v] = VEC::load(ci + v * W);
+    }
+    const V two = Two();
+    for (long long s = 0; s < nSteps; s++) {
+#pragma GCC unroll 8
+        for (int v = 0; v < NV; v++) {
+            V zr2 = VEC::mul(Zr[v], Zr[v]);
+            V zi2 = VEC::mul(Zi[v], Zi[v]);
+            V t = VEC::mul(two, Zr[v]);
+            Zi[v] = VEC::add(VEC::mul(t, Zi[v]), Civ[v]);
+            Zr[v] = VEC::add(VEC::sub(zr2, zi2), Cr[v]);
+            V d2 = VEC::add(zr2, zi2);
+            TARGET_OPAQUE(d2);
+        }
+    }
+#pragma GCC unroll 8
+    for (int v = 0; v < NV; v++) {
+        VEC::store(zr + v * W, Zr[v]);
+        VEC::store(zi + v * W, Zi[v]);
+    }
+}
+
 } // namespace

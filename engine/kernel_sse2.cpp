@@ -45,3 +45,9 @@ void SpanSSE2(double left, double xScale, const double* Ci, int nRows, int x0, i
 {
     Span<6, 6>(left, xScale, Ci, nRows, x0, n, iMaxDel, lpDel);
 }
+
+void StepsSSE2(const double* cr, const double* ci, long long nSteps, double* zr, double* zi)
+{
+    static_assert(kStepLanesSSE2 == 6 * VEC::W, "the table's lane count is this kernel's");
+    Steps<6>(cr, ci, nSteps, zr, zi);
+}
