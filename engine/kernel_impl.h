@@ -51,6 +51,18 @@ inline typename VEC::V Two()
     return two;
 }
 
+/* One step of the reference loop on W lanes: the next iterate into Zr and
+ * Zi, and dist2 of the one they held (which a caller may leave unused). */
+inline typename VEC::V Step(typename VEC::V& Zr, typename VEC::V& Zi, typename VEC::V Cr, typename VEC::V Ci,
+                            typename VEC::V two)
+{
+    typename VEC::V zr2 = VEC::mul(Zr, Zr);
+    typename VEC::V zi2 = VEC::mul(Zi, Zi);
+    Zi = VEC::add(VEC::mul(VEC::mul(two, Zr), Zi), Ci);
+    Zr = VEC::add(VEC::sub(zr2, zi2), Cr);
+    return VEC::add(zr2, zi2);
+}
+
 /* A pixel handed from the block kernel to the refill kernel: where its
  * result goes, its point, its present iterate and the steps it survived. */
 struct Seed {
@@ -113,12 +125,8 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
             unsigned esc = 0;
 #pragma GCC unroll 8
             for (int v = 0; v < NV; v++) {
-                V zr2 = VEC::mul(Zr[v], Zr[v]);
-                V zi2 = VEC::mul(Zi[v], Zi[v]);
-                V t = VEC::mul(two, Zr[v]);
-                Zi[v] = VEC::add(VEC::mul(t, Zi[v]), vCi);
-                Zr[v] = VEC::add(VEC::sub(zr2, zi2), VEC::load(cr + v * W));
-                esc |= (unsigned)VEC::movemask(VEC::escaped(VEC::add(zr2, zi2))) << (v * W);
+                V d2 = Step(Zr[v], Zi[v], VEC::load(cr + v * W), vCi, two);
+                esc |= (unsigned)VEC::movemask(VEC::escaped(d2)) << (v * W);
             }
             unsigned now = esc & running;
             if (now) {
@@ -312,22 +320,14 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
         for (int i = 1; i < n; i++) {
 #pragma GCC unroll 8
             for (int v = 0; v < NV; v++) {
-                V zr2 = VEC::mul(Zr[v], Zr[v]);
-                V zi2 = VEC::mul(Zi[v], Zi[v]);
-                V t = VEC::mul(two, Zr[v]);
-                Zi[v] = VEC::add(VEC::mul(t, Zi[v]), VEC::load(ci + v * W));
-                Zr[v] = VEC::add(VEC::sub(zr2, zi2), VEC::load(cr + v * W));
+                Step(Zr[v], Zi[v], VEC::load(cr + v * W), VEC::load(ci + v * W), two);
             }
         }
         int flag[NV], any = 0;
 #pragma GCC unroll 8
         for (int v = 0; v < NV; v++) {
-            V zr2 = VEC::mul(Zr[v], Zr[v]);
-            V zi2 = VEC::mul(Zi[v], Zi[v]);
-            V t = VEC::mul(two, Zr[v]);
-            Zi[v] = VEC::add(VEC::mul(t, Zi[v]), VEC::load(ci + v * W));
-            Zr[v] = VEC::add(VEC::sub(zr2, zi2), VEC::load(cr + v * W));
-            V d2 = VEC::add(VEC::add(zr2, zi2), VEC::load(rim + v * W));
+            V d2 = Step(Zr[v], Zi[v], VEC::load(cr + v * W), VEC::load(ci + v * W), two);
+            d2 = VEC::add(d2, VEC::load(rim + v * W));
             any |= flag[v] = VEC::movemask(VEC::outside(d2, four));
         }
         {
@@ -452,12 +452,7 @@ void Steps(const double* cr, const double* ci, long long nSteps, double* zr, dou
     for (long long s = 0; s < nSteps; s++) {
 #pragma GCC unroll 8
         for (int v = 0; v < NV; v++) {
-            V zr2 = VEC::mul(Zr[v], Zr[v]);
-            V zi2 = VEC::mul(Zi[v], Zi[v]);
-            V t = VEC::mul(two, Zr[v]);
-            Zi[v] = VEC::add(VEC::mul(t, Zi[v]), Civ[v]);
-            Zr[v] = VEC::add(VEC::sub(zr2, zi2), Cr[v]);
-            V d2 = VEC::add(zr2, zi2);
+            V d2 = Step(Zr[v], Zi[v], Cr[v], Civ[v], two);
             TARGET_OPAQUE(d2);
         }
     }
