@@ -99,19 +99,13 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
     const STEP toLimit = (STEP)iMaxDel - 2;
     const STEP steps = toLimit < cap ? toLimit : cap;
     alignas(32) double cr[G], zr[G], zi[G], sr[G], si[G];
-    double nan;
-    {
-        uint64_t u = ~0ULL;
-        __builtin_memcpy(&nan, &u, sizeof nan);
-    }
 
     const V vCi = VEC::set(Ci), two = Two();
     for (int base = 0; base < n; base += G) {
         int k = n - base < G ? n - base : G;
-        for (int i = 0; i < G; i++) {
-            cr[i] = i < k ? (double)(x0 + base + i) * xScale + left : 0.0;
-            sr[i] = si[i] = nan;
-        }
+        /* Lanes past the end compute points past it, which stay unused. */
+        for (int i = 0; i < G; i++)
+            cr[i] = (double)(x0 + base + i) * xScale + left;
         unsigned running = k == 32 ? ~0u : (1u << k) - 1;
 
         V Zr[NV], Zi[NV];
@@ -137,13 +131,16 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
                     break;
             }
             if (((s + 1) & (kCheck - 1)) == 0) {
-                /* Every lane has passed the tests of s + 1 steps. */
+                /* Every lane has passed the tests of s + 1 steps; nothing is
+                 * saved before the first check. */
                 unsigned same = 0;
+                if (s + 1 > kFirstSave) {
 #pragma GCC unroll 8
-                for (int v = 0; v < NV; v++) {
-                    typename VEC::I eq = VEC::iand(VEC::samebits(Zr[v], VEC::load(sr + v * W)),
-                                                   VEC::samebits(Zi[v], VEC::load(si + v * W)));
-                    same |= (unsigned)VEC::movemask(eq) << (v * W);
+                    for (int v = 0; v < NV; v++) {
+                        typename VEC::I eq = VEC::iand(VEC::samebits(Zr[v], VEC::load(sr + v * W)),
+                                                       VEC::samebits(Zi[v], VEC::load(si + v * W)));
+                        same |= (unsigned)VEC::movemask(eq) << (v * W);
+                    }
                 }
                 if (same & running) {
                     for (unsigned bits = same & running; bits; bits &= bits - 1)
