@@ -19,9 +19,12 @@
 namespace {
 
 /* How long a worker watches for new work before it sleeps. Work often
- * follows soon (the next render, the next rows), and a sleeping thread
- * takes tens of microseconds to wake, a share of a small render. */
-const std::chrono::microseconds kWatch(300);
+ * follows soon (the next rows, the next render), and a sleeping thread
+ * takes tens of microseconds to wake; but a watching thread takes a
+ * processor from everything else. Measured in time, not in rounds of the
+ * spin, since a pause lasts 10 cycles on some processors and 140 on
+ * others. */
+const std::chrono::microseconds kWatch(50);
 
 struct Pool {
     std::mutex lock;
