@@ -73,7 +73,7 @@ struct Seed {
 
 const int kCheck = 16;           /* steps between two cycle checks       */
 const STEP kFirstSave = 16;      /* steps from loading to the first save  */
-const int kStretch = 16;         /* refill kernel: steps between two escape tests */
+const int kStretch = 32;         /* refill kernel: steps between two escape tests */
 const int kRefillCheck = 64;     /* refill kernel: steps between two cycle checks */
 
 /*
@@ -196,8 +196,9 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
  * arithmetic; only its last step's dist2 is tested. A lane whose last
  * dist2 is 4 or more, or NaN, may have stopped somewhere in the stretch:
  * it is stepped again alone from the iterate it held at the start of the
- * stretch, testing every step as the reference loop does, which finds the
- * very step, and what it computed past the stop is thrown away. Overflow
+ * stretch, or at its middle if it had not stopped by then, testing every
+ * step as the reference loop does, which finds the very step, and what it
+ * computed past the stop is thrown away. Overflow
  * inside a stretch gives infinities and NaNs, which the last test sends to
  * that replay too.
  *
@@ -238,7 +239,7 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
 
     /* zr, zi: the present iterates; szr, szi: those at the start of the
      * stretch, for the replay. The two swap after every stretch. */
-    alignas(32) double zrA[G], ziA[G], zrB[G], ziB[G], cr[G], ci[G], rim[G], sr[G], si[G];
+    alignas(32) double zrA[G], ziA[G], zrB[G], ziB[G], hzr[G], hzi[G], cr[G], ci[G], rim[G], sr[G], si[G];
     double *zr = zrA, *zi = ziA, *szr = zrB, *szi = ziB;
     STEP start[G], limitAt[G], saveAt[G], interval[G];
     uint16_t* out[G];
@@ -277,10 +278,23 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
     };
     /* The step of the stretch, from 0, in which a lane stopped, or -1: the
      * reference loop's test and update, from the iterate at the start. */
-    auto replay = [&](int lane, int n) {
+    auto replay = [&](int lane, int n, int h) {
         double a = szr[lane], b = szi[lane];
         const double c = cr[lane], d = ci[lane];
-        for (int i = 0; i < n; i++) {
+        int i = 0;
+        if (h > 0 && rim[lane] == 0.0) {
+            /* Unless it stopped before the middle, when the iterate kept
+             * there tests 4 or more (or NaN), start from the middle. */
+            double a2 = hzr[lane] * hzr[lane], b2 = hzi[lane] * hzi[lane];
+            if (a2 + b2 < 4.0) {
+                a = hzr[lane];
+                b = hzi[lane];
+                i = h;
+            } else {
+                n = h + 1;
+            }
+        }
+        for (; i < n; i++) {
             double a2 = a * a, b2 = b * b;
             if (a2 + b2 >= 4.0)
                 return i;
@@ -314,11 +328,25 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
             Zr[v] = VEC::load(zr + v * W);
             Zi[v] = VEC::load(zi + v * W);
         }
-        for (int i = 1; i < n; i++) {
+        /* The iterates of the middle of a long stretch are kept, so that a
+         * replay takes half of it at most. */
+        int h = n > kStretch / 2 ? kStretch / 2 : 0;
+        for (int i = 0; i < h; i++) {
+#pragma GCC unroll 8
+            for (int v = 0; v < NV; v++)
+                Step(Zr[v], Zi[v], VEC::load(cr + v * W), VEC::load(ci + v * W), two);
+        }
+        if (h) {
 #pragma GCC unroll 8
             for (int v = 0; v < NV; v++) {
-                Step(Zr[v], Zi[v], VEC::load(cr + v * W), VEC::load(ci + v * W), two);
+                VEC::store(hzr + v * W, Zr[v]);
+                VEC::store(hzi + v * W, Zi[v]);
             }
+        }
+        for (int i = h + 1; i < n; i++) {
+#pragma GCC unroll 8
+            for (int v = 0; v < NV; v++)
+                Step(Zr[v], Zi[v], VEC::load(cr + v * W), VEC::load(ci + v * W), two);
         }
         int flag[NV], any = 0;
 #pragma GCC unroll 8
@@ -350,7 +378,7 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
             for (int v = 0; v < NV; v++)
                 for (int bits = flag[v]; bits; bits &= bits - 1) {
                     int l = v * W + __builtin_ctz(bits);
-                    int i = replay(l, n);
+                    int i = replay(l, n, h);
                     if (i >= 0) {
                         recount |= limitAt[l] == nextLimit;
                         refill(l, (unsigned)(first + i - start[l] + 2));

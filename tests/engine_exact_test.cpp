@@ -109,25 +109,24 @@ TEST(EngineExact, EveryWidthFromOneToTwoThousand) {
         }
 }
 
-// Past its first 256 steps a pixel's escape is tested once every 16 steps,
+// Past its first 256 steps a pixel's escape is tested once every 32 steps,
 // and a pixel that stopped in between is stepped again from the start of
-// those 16. A row towards the cusp at 0.25, where the steps to escape grow
-// smoothly from some 250 to some 2000, has pixels that stop on the first
-// and on the last step of such a stretch, and limits next to its ends.
+// those 32 or from their middle. A row towards the cusp at 0.25, where the
+// steps to escape grow smoothly from some 250 to some 2000, has pixels that
+// stop on the first and on the last step of such a stretch and on either
+// side of its middle, and limits next to those places.
 TEST(EngineExact, PixelsThatStopAtTheEdgesOfATestedStretch) {
     const int n = 2000;
     const double left = 0.25 + 2.5e-6, xScale = 1.5e-4 / n;
-    std::vector<uint16_t> del(n);
-    int first = 0, last = 0;
+    int found[32] = {};
     for (int x = 0; x < n; x++) {
-        del[x] = MandelDel(x * xScale + left, 0.0, 65535);
-        int a = del[x] - 2 - 256;
-        first += a >= 0 && a % 16 == 0;
-        last += a >= 0 && a % 16 == 15;
+        int a = MandelDel(x * xScale + left, 0.0, 65535) - 2 - 256;
+        if (a >= 0)
+            found[a % 32]++;
     }
-    ASSERT_GT(first, 20);
-    ASSERT_GT(last, 20);
-    for (int limit : {256 + 2 + 15, 256 + 2 + 16, 256 + 2 + 17, 256 + 2 + 32, 65535})
+    for (int edge : {0, 15, 16, 31})
+        ASSERT_GT(found[edge], 10) << "pixels that stop on step " << edge << " of a stretch";
+    for (int limit : {256 + 2 + 16, 256 + 2 + 17, 256 + 2 + 31, 256 + 2 + 32, 256 + 2 + 33, 256 + 2 + 64, 65535})
         ExpectRowExact("cusp row, limit " + std::to_string(limit), left, xScale, 0.0, n, (uint16_t)limit);
 }
 
