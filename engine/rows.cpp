@@ -46,8 +46,11 @@ const int kMinSegment = 64;
 const unsigned kSplitAbove = 1024;
 const long long kSplitCost = 1000000;
 
-/* Rows cheaper than this (ns) are computed up to kGroup at a time. */
-const long long kGroupCost = 200000;
+/* Rows are computed up to kGroup at a time, as many as take some
+ * kGroupCost ns together: the kernel's lanes stay full longer on the long
+ * pixels of several rows than of one (a full-screen picture at a high
+ * limit renders twice as fast in groups as in single rows). */
+const long long kGroupCost = 2000000;
 const int kGroup = 8;
 const int kUnitsEach = 4;
 
