@@ -1,6 +1,9 @@
 // The engine's benchmark. For each view it measures the reference loop,
-// the fast engine on one worker and on every worker, all in this one run,
-// and prints one table of pixel-iterations per second and their ratios.
+// the fast engine on one core and on every core, all in this one run, and
+// prints one table of pixel-iterations per second and their ratios, with
+// two ceilings of this machine to judge them against: what the vector unit
+// gives when it does nothing but the kernel's arithmetic, and how much of
+// one core's kernel work every core together gives.
 //
 // A pixel-iteration is one update of Z in the reference loop: a pixel that
 // stops with Del costs Del - 1 of them, one that reaches the limit L costs
@@ -10,6 +13,11 @@
 //
 // The reference loop is timed on evenly spaced rows of the view, as many
 // as fit a time budget; its rate is the work of those rows over their time.
+// The measurements of a view take turns, round after round, and each keeps
+// its best round, so a busy moment of the machine hurts none of them more
+// than the others.
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +26,7 @@
 
 #include "engine/escape.h"
 #include "engine/fast.h"
+#include "engine/kernel.h"
 #include "engine/pool.h"
 #include "engine/rows.h"
 
@@ -38,11 +47,22 @@ struct View {
 };
 
 const MANDELVIEW kDefault = {-2.0, 1.3, 0.8, -1.3};
+
+/* A deep zoom 1e-12 wide, the picture's shape, around a point near the
+ * seahorse valley's spirals. */
+const double kDeepX = -0.743643887037151, kDeepY = 0.131825904205330, kDeepW = 1e-12, kDeepH = kDeepW * 700 / 1016;
+
 const View kViews[] = {
     {"A default 1016x700 L256", kDefault, 1016, 700, 256},
     {"B seahorse 1016x700 L65535", {-0.7453, 0.1147, -0.7433, 0.1127}, 1016, 700, 65535},
     {"C default 392x316 L256", kDefault, 392, 316, 256},
     {"D default 392x316 L65535", kDefault, 392, 316, 65535},
+    {"E deep zoom 1016x700 L65535",
+     {kDeepX - kDeepW / 2, kDeepY + kDeepH / 2, kDeepX + kDeepW / 2, kDeepY - kDeepH / 2},
+     1016,
+     700,
+     65535},
+    {"F default 1920x1080 L65535", kDefault, 1920, 1080, 65535},
 };
 
 double IterationsOfRow(const View& v, int y)
@@ -78,15 +98,97 @@ double TimeSource(const View& v, int workers, std::vector<uint8_t>& frame, int r
 double TimeKernel(const View& v, std::vector<uint8_t>& frame)
 {
     frame.assign((size_t)v.xMax * v.yMax, 0);
+    auto t0 = Clock::now();
+    MandelRowsFast(&v.view, (int16_t)v.xMax, (int16_t)v.yMax, v.limit, 0, (int16_t)v.yMax, frame.data(), v.xMax);
+    return Seconds(t0, Clock::now());
+}
+
+const KERNELPATH* BestKernel()
+{
+    for (int i = 0; i < nKernelPaths; i++)
+        if (aKernelPaths[i].id == EngineBestPath())
+            return &aKernelPaths[i];
+    return nullptr;
+}
+
+/*
+ * The first ceiling: the best path's arithmetic alone, on this thread, in
+ * pixel-iterations a second; the best of `rounds` runs of some 20 ms. The
+ * points lie inside the set, where the iterates settle on a fixed point
+ * and stay normal numbers. 0 if the best path is the loop itself.
+ */
+double ArithmeticRate(int rounds)
+{
+    const KERNELPATH* k = BestKernel();
+    if (!k || !k->Steps)
+        return 0;
+    alignas(64) double cr[64], ci[64], zr[64], zi[64];
+    for (int i = 0; i < k->StepLanes; i++) {
+        cr[i] = -0.3 + 0.01 * (i % 8);
+        ci[i] = 0.1 + 0.01 * (i / 8);
+    }
+    const long long steps = 200000;
     double best = 1e30;
-    for (int r = 0; r < 3; r++) {
+    for (int r = 0; r < rounds; r++) {
         auto t0 = Clock::now();
-        MandelRowsFast(&v.view, (int16_t)v.xMax, (int16_t)v.yMax, v.limit, 0, (int16_t)v.yMax, frame.data(),
-                       v.xMax);
+        k->Steps(cr, ci, steps, zr, zi);
         double t = Seconds(t0, Clock::now());
         best = t < best ? t : best;
     }
-    return best;
+    return (double)k->StepLanes * steps / best;
+}
+
+/*
+ * The second ceiling: the same kernel work on `threads` threads at once,
+ * each on data and counters of its own, none sharing a cache line with
+ * another, against the same on one thread. The threads are started first
+ * and wait at a gate, so starting them costs nothing of the measure; each
+ * then computes rows of view A with the best path for `seconds`, and the
+ * rate of a thread is its rows over the time it took for them. The sum of
+ * the rates is what every core gives together; a thread that the machine
+ * starves lowers the sum only by what it loses, as it would in a render,
+ * where the others take over its rows.
+ */
+struct alignas(128) Lane {
+    double rows = 0, seconds = 0;
+    uint16_t del[1016];
+};
+
+double ParallelRowRate(int threads, double seconds)
+{
+    const View& v = kViews[0];
+    const double xScale = (v.view.right - v.view.left) / v.xMax, yScale = (v.view.top - v.view.bottom) / v.yMax;
+    std::vector<Lane> lanes(threads);
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> th;
+    Clock::time_point start;
+    for (int i = 0; i < threads; i++)
+        th.emplace_back([&, i] {
+            Lane& l = lanes[i];
+            ready.fetch_add(1);
+            while (!go.load(std::memory_order_acquire))
+                ;
+            Clock::time_point t0 = start, t = t0;
+            /* Rows from the middle, where the work of neighbours is alike;
+             * each thread starts at a row of its own. */
+            for (int y = 200 + i * 7; Seconds(t0, t) < seconds; y = y < 500 ? y + 1 : 200) {
+                MandelSpanDel(ENGINE_BEST, v.view.left, xScale, y * yScale + v.view.bottom, 0, v.xMax, v.limit, l.del);
+                l.rows += 1;
+                t = Clock::now();
+            }
+            l.seconds = Seconds(t0, t);
+        });
+    while (ready.load() < threads)
+        std::this_thread::yield();
+    start = Clock::now();
+    go.store(true, std::memory_order_release);
+    for (auto& t : th)
+        t.join();
+    double rate = 0;
+    for (const Lane& l : lanes)
+        rate += l.rows / l.seconds;
+    return rate;
 }
 
 } // namespace
@@ -113,33 +215,48 @@ int main(int argc, char** argv)
     }
     int cores = PoolProcessors();
     bool allExact = true;
+    const int nViews = sizeof kViews / sizeof kViews[0];
+    double tAllOf[nViews];
 
     if (!programOnly) {
-        std::printf("engine path %s, %d cores (%d pool workers and the renderer's thread)\n", EnginePathName(ENGINE_BEST),
-                    cores, PoolSize());
+        std::printf("engine path %s, %d cores (%d pool workers and the renderer's thread)\n\n",
+                    EnginePathName(ENGINE_BEST), cores, PoolSize());
+
+        /* The ceilings, each the best of three rounds taken in turns. */
+        double arith = 0, one = 0, all = 0;
+        for (int r = 0; r < 3; r++) {
+            arith = std::max(arith, ArithmeticRate(5));
+            one = std::max(one, ParallelRowRate(1, 0.3));
+            all = std::max(all, ParallelRowRate(cores, 0.3));
+        }
+        double ceiling = all / one;
+        std::printf("ceiling, one core: the kernel's arithmetic alone (%s, no escape test) %.2f G pixel-iterations/s\n",
+                    EnginePathName(ENGINE_BEST), arith / 1e9);
+        std::printf("ceiling, all cores: %d threads of independent kernel work give %.1fx one thread (%.2f per core)\n\n",
+                    cores, ceiling, ceiling / cores);
+
         std::printf("rates in pixel-iterations per second (G = 1e9), ratios to the scalar loop (-O2, one core)\n\n");
-        std::printf("%-28s %8s %8s %8s %8s %8s %8s %9s %8s %9s\n", "view", "scalar", "one core", "all", "one core",
-                    "all", "src 1w", "all/", "scalar", "results");
-        std::printf("%-28s %8s %8s %8s %8s %8s %8s %9s %8s %9s\n", "", "G/s", "G/s", "G/s", "x", "x", "x",
-                    "cores*one", "rows", "");
-        for (const View& v : kViews) {
+        std::printf("%-28s %7s %7s %7s %7s %7s %7s %7s %9s %9s\n", "view", "scalar", "one", "all", "one", "all",
+                    "one/", "all/", "scalar", "results");
+        std::printf("%-28s %7s %7s %7s %7s %7s %7s %7s %9s %9s\n", "", "G/s", "G/s", "G/s", "x", "x", "arith",
+                    "ceil*one", "rows", "");
+        for (int iv = 0; iv < nViews; iv++) {
+            const View& v = kViews[iv];
             std::vector<double> work(v.yMax);
             double total = 0;
             for (int y = 0; y < v.yMax; y++)
                 total += work[y] = IterationsOfRow(v, y);
 
             /* The reference loop on every k-th row, k as small as the budget
-             * allows. The measurements take turns, three rounds, and each keeps
-             * its best round, so a busy moment of the machine hurts none of
-             * them more than the others. */
-            std::vector<uint8_t> one, all, kern, row(v.xMax);
+             * allows. */
+            std::vector<uint8_t> oneFrame, allFrame, kern, row(v.xMax);
             double tKern = TimeKernel(v, kern);
             /* The loop does some 0.3e9 iterations a second on this kind of machine. */
             double guess = total / 0.25e9;
             int step = 1;
             while (guess / step > budget / 3 && step < v.yMax)
                 step++;
-            double tScalar = 1e30, tOne = 1e30, tAll = 1e30, sampled = 0;
+            double tScalar = 1e30, tAll = 1e30, sampled = 0;
             bool exact = true;
             int nRows = 0;
             for (int round = 0; round < 3; round++) {
@@ -154,35 +271,37 @@ int main(int argc, char** argv)
                 }
                 double t = Seconds(t0, Clock::now());
                 tScalar = t < tScalar ? t : tScalar;
-                t = TimeKernel(v, kern);
+                t = TimeKernel(v, oneFrame);
                 tKern = t < tKern ? t : tKern;
-                t = TimeSource(v, 1, one, 1);
-                tOne = t < tOne ? t : tOne;
-                t = TimeSource(v, 0, all, 2);
+                t = TimeSource(v, 0, allFrame, 2);
                 tAll = t < tAll ? t : tAll;
+                arith = std::max(arith, ArithmeticRate(2));
             }
-            exact = exact && kern == one && one == all;
+            exact = exact && kern == oneFrame && oneFrame == allFrame;
             allExact = allExact && exact;
+            tAllOf[iv] = tAll;
 
-            double rs = sampled / tScalar, rk = total / tKern, r1 = total / tOne, ra = total / tAll;
+            double rs = sampled / tScalar, rk = total / tKern, ra = total / tAll;
             char rows[32];
             std::snprintf(rows, sizeof rows, "%d/%d", nRows, v.yMax);
-            std::printf("%-28s %8.3f %8.2f %8.2f %8.1f %8.1f %8.1f %9.2f %8s %9s\n", v.name, rs / 1e9, rk / 1e9, ra / 1e9,
-                        rk / rs, ra / rs, r1 / rs, ra / rk / cores, rows, exact ? "bit-exact" : "DIFFERS");
+            std::printf("%-28s %7.3f %7.2f %7.2f %7.1f %7.1f %7.2f %7.2f %9s %9s\n", v.name, rs / 1e9, rk / 1e9,
+                        ra / 1e9, rk / rs, ra / rs, arith > 0 ? rk / arith : 0.0, ra / (rk * ceiling), rows,
+                        exact ? "bit-exact" : "DIFFERS");
         }
 
-        std::printf("one core: the engine on the calling thread; all: the row source on every core, rows asked\n"
-                    "bottom-up as the renderer does; src 1w: the row source with one pool worker besides the\n"
-                    "caller's thread; scalar rows: rows of the view timed with the loop (evenly spaced)\n");
+        std::printf("one: the engine on the calling thread; all: the row source on every core, rows asked\n"
+                    "bottom-up as the renderer does; one/arith: one core against the arithmetic alone (best\n"
+                    "of the whole run, %.2f G/s); all/ceil*one: all cores against one core times the all-core\n"
+                    "ceiling; scalar rows: rows of the view timed with the loop (evenly spaced)\n",
+                    arith / 1e9);
 
         /* The longest row at the highest limit, 1016 wide, on every worker: the
          * longest a Stop or a menu can wait for the row in progress. */
         {
-            View v = kViews[1];
             double worst = 0;
             int worstRow = 0;
             const View cand[] = {kViews[1], {"default 1016x700 L65535", kDefault, 1016, 700, 65535}};
-            View pick = cand[0];
+            View v = cand[0];
             std::vector<uint8_t> probe(1016);
             /* The slowest row for the fast engine, which is not always the one
              * with the most iterations of the loop. */
@@ -195,10 +314,9 @@ int main(int argc, char** argv)
                     if (w > worst) {
                         worst = w;
                         worstRow = y;
-                        pick = c;
+                        v = c;
                     }
                 }
-            v = pick;
             std::vector<uint8_t> row(v.xMax), want(v.xMax);
             double best = 1e30;
             for (int r = 0; r < 5; r++) {
@@ -219,43 +337,20 @@ int main(int argc, char** argv)
             std::printf("  all cores %.2f ms (scalar loop %.1f ms, %.1fx), %s\n", best * 1e3, tScalar * 1e3,
                         tScalar / best, exact ? "bit-exact" : "DIFFERS");
         }
-
-        {
-            /* What this machine gives: the same independent kernel work on one
-             * thread and on every core at once, without the pool. */
-            auto run = [](int threads) {
-                std::vector<std::thread> th;
-                auto t0 = Clock::now();
-                for (int i = 0; i < threads; i++)
-                    th.emplace_back([] {
-                        std::vector<uint16_t> del(1016);
-                        for (int r = 0; r < 200; r++)
-                            MandelSpanDel(ENGINE_BEST, -2.0, 2.8 / 1016, 0.3, 0, 1016, 256, del.data());
-                    });
-                for (auto& t : th)
-                    t.join();
-                return Seconds(t0, Clock::now());
-            };
-            double t1 = 1e30, tn = 1e30;
-            for (int r = 0; r < 3; r++) {
-                double a = run(1), b = run(cores);
-                t1 = a < t1 ? a : t1;
-                tn = b < tn ? b : tn;
-            }
-            std::printf("\nmachine ceiling: %d threads of independent kernel work give %.1fx one thread (%.2f per core)\n",
-                        cores, cores * t1 / tn, t1 / tn);
-        }
     }
 
     /* The whole program on the headless host against the row source alone,
      * each its best of several renders of the same view. */
     std::printf("\nwhole program (headless) against the engine alone, best of 5 renders each:\n");
-    for (const View& v : kViews) {
+    for (int iv = 0; iv < nViews; iv++) {
+        const View& v = kViews[iv];
         std::vector<uint8_t> all;
         double alone = TimeSource(v, 0, all, 3);
         double whole = BenchWholeProgramSeconds(&v.view, v.xMax, v.yMax, v.limit);
         double again = TimeSource(v, 0, all, 2);
-        alone = again < alone ? again : alone;
+        alone = std::min(alone, again);
+        if (!programOnly)
+            alone = std::min(alone, tAllOf[iv]);
         if (whole == -1.0) {
             std::printf("  %-28s not measured (the program is not linked in, or did not render)\n", v.name);
             continue;

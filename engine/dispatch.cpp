@@ -11,10 +11,10 @@
 #include "engine/target.h"
 
 const KERNELPATH aKernelPaths[] = {
-    {ENGINE_SCALAR, "scalar", TargetAlways, nullptr},
+    {ENGINE_SCALAR, "scalar", TargetAlways, nullptr, nullptr, 0},
 #if TARGET_X86
-    {ENGINE_SSE2, "SSE2", TargetAlways, SpanSSE2},
-    {ENGINE_AVX2, "AVX2", TargetHasAVX2, SpanAVX2},
+    {ENGINE_SSE2, "SSE2", TargetAlways, SpanSSE2, StepsSSE2, kStepLanesSSE2},
+    {ENGINE_AVX2, "AVX2", TargetHasAVX2, SpanAVX2, StepsAVX2, kStepLanesAVX2},
 #endif
 };
 const int nKernelPaths = sizeof aKernelPaths / sizeof aKernelPaths[0];

@@ -43,15 +43,6 @@ uint16_t MandelStop(double Cr, double Ci, uint16_t iMaxDel, double* lpZi)
     return Iterate(Cr, Ci, iMaxDel, lpZi);
 }
 
-uint8_t DelToIndex(uint16_t Del, uint16_t iMaxDel)
-{
-    if (Del == iMaxDel)
-        return 0;
-    if (Del <= 255)
-        return (uint8_t)Del;
-    return (uint8_t)(Del % 255 + 1);
-}
-
 uint8_t MandelPixel(int16_t x, int16_t y, const MANDELVIEW* view, int16_t xMax, int16_t yMax, uint16_t iMaxDel)
 {
     double xScale = (view->right - view->left) / xMax;

@@ -24,8 +24,16 @@ uint16_t MandelDel(double Cr, double Ci, uint16_t iMaxDel);
  * at in *lpZi: the side of the real axis on which the point escaped. */
 uint16_t MandelStop(double Cr, double Ci, uint16_t iMaxDel, double* lpZi);
 
-/* The colour index of a counter: 0 at the limit, else folded into 1..255. */
-uint8_t DelToIndex(uint16_t Del, uint16_t iMaxDel);
+/* The colour index of a counter: 0 at the limit, else folded into 1..255.
+ * Inline, as the fast engine folds every pixel of a row with it. */
+inline uint8_t DelToIndex(uint16_t Del, uint16_t iMaxDel)
+{
+    if (Del == iMaxDel)
+        return 0;
+    if (Del <= 255)
+        return (uint8_t)Del;
+    return (uint8_t)(Del % 255 + 1);
+}
 
 /* The colour index of pixel (x, y) of an xMax by yMax picture of the view;
  * row 0 is the bottom edge. xMax and yMax must be at least 1. */

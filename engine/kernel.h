@@ -7,8 +7,8 @@
  * (fast.h) takes care of everything else.
  *
  * A kernel for another instruction set is a traits file that includes
- * kernel_impl.h (see kernel_sse2.cpp), its entry point declared here, an
- * ENGINE_ number in fast.h and one row of aKernelPaths (dispatch.cpp).
+ * kernel_impl.h (see kernel_sse2.cpp), its two entry points declared here,
+ * an ENGINE_ number in fast.h and one row of aKernelPaths (dispatch.cpp).
  */
 #pragma once
 
@@ -17,17 +17,30 @@
 typedef void (*SPANPROC)(double left, double xScale, const double* Ci, int nRows, int x0, int n, unsigned iMaxDel,
                          uint16_t* lpDel);
 
+/* The arithmetic of the kernel's steps alone, with no escape test, on
+ * StepLanes points at cr[i] + ci[i] i (aligned to 32 bytes), each stepped
+ * nSteps times, the last iterates into zr and zi: the benchmark's measure
+ * of what the vector unit can give. */
+typedef void (*STEPPROC)(const double* cr, const double* ci, long long nSteps, double* zr, double* zi);
+
 void SpanSSE2(double left, double xScale, const double* Ci, int nRows, int x0, int n, unsigned iMaxDel,
               uint16_t* lpDel);
 void SpanAVX2(double left, double xScale, const double* Ci, int nRows, int x0, int n, unsigned iMaxDel,
               uint16_t* lpDel);
+/* The points one call of each Steps procedure takes: NV vectors of W. */
+enum { kStepLanesSSE2 = 6 * 2, kStepLanesAVX2 = 6 * 4 };
+void StepsSSE2(const double* cr, const double* ci, long long nSteps, double* zr, double* zi);
+void StepsAVX2(const double* cr, const double* ci, long long nSteps, double* zr, double* zi);
 
-/* One way of computing spans. Span is NULL for the reference loop. */
+/* One way of computing spans. Span and Steps are NULL for the reference
+ * loop. */
 typedef struct tagKERNELPATH {
     int id;                  /* ENGINE_ number of fast.h               */
     const char* name;        /* for reports                            */
     int (*Available)(void);  /* nonzero if this processor can run it   */
     SPANPROC Span;
+    STEPPROC Steps;
+    int StepLanes;           /* points that one call of Steps takes    */
 } KERNELPATH;
 
 /* The paths built for this target, slowest first: the last one this

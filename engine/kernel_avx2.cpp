@@ -23,6 +23,8 @@ struct VEC {
     static I ones() { return _mm256_set1_epi64x(-1); }
     /* dist2 >= 4.0, as an integer compare of the bit patterns. */
     static I escaped(V d2) { return _mm256_cmpgt_epi64(_mm256_castpd_si256(d2), _mm256_set1_epi64x(0x400FFFFFFFFFFFFFLL)); }
+    /* Not below four: dist2 >= 4.0, or NaN. */
+    static I outside(V d2, V four) { return _mm256_castpd_si256(_mm256_cmp_pd(d2, four, _CMP_NLT_UQ)); }
     static I samebits(V a, V b) { return _mm256_cmpeq_epi64(_mm256_castpd_si256(a), _mm256_castpd_si256(b)); }
     static I ior(I a, I b) { return _mm256_or_si256(a, b); }
     static I iand(I a, I b) { return _mm256_and_si256(a, b); }
@@ -38,5 +40,11 @@ struct VEC {
 void SpanAVX2(double left, double xScale, const double* Ci, int nRows, int x0, int n, unsigned iMaxDel,
               uint16_t* lpDel)
 {
-    Span<6, 4>(left, xScale, Ci, nRows, x0, n, iMaxDel, lpDel);
+    Span<6, 6>(left, xScale, Ci, nRows, x0, n, iMaxDel, lpDel);
+}
+
+void StepsAVX2(const double* cr, const double* ci, long long nSteps, double* zr, double* zi)
+{
+    static_assert(kStepLanesAVX2 == 6 * VEC::W, "the table's lane count is this kernel's");
+    Steps<6>(cr, ci, nSteps, zr, zi);
 }

@@ -6,7 +6,7 @@
  * each of which supplies a traits type VEC and is compiled with its own
  * target flags. VEC gives the vector types V (W doubles) and I (W 64-bit
  * masks) and the operations set, load, store, add, sub, mul, zero,
- * escaped, samebits, iand, ior and movemask; see kernel_sse2.cpp.
+ * escaped, outside, samebits, iand, ior and movemask; see kernel_sse2.cpp.
  * Everything here has internal linkage, so no inline function compiled for
  * one instruction set can be picked by the linker for another; for the same
  * reason nothing from the standard library is used.
@@ -22,10 +22,12 @@
  * and its first test (dist2 = 0) never stops a pixel.
  *
  * The callers guarantee iMaxDel >= 3 and a finite C for every pixel. Then
- * every dist2 that is tested while its pixel is still running is +0, a
- * positive double or +infinity (an iterate that is tested followed one whose
- * modulus was below 2, so it is finite), and for such values the integer
- * order of the bit patterns is the order of the doubles.
+ * every dist2 that the block kernel tests while its pixel is still running
+ * is +0, a positive double or +infinity (an iterate that is tested followed
+ * one whose modulus was below 2, so it is finite), and for such values the
+ * integer order of the bit patterns is the order of the doubles. The refill
+ * kernel also tests the dist2 of pixels that have stopped, NaN included,
+ * with a compare of doubles that takes NaN for "not below 4".
  */
 #pragma once
 
@@ -49,6 +51,18 @@ inline typename VEC::V Two()
     return two;
 }
 
+/* One step of the reference loop on W lanes: the next iterate into Zr and
+ * Zi, and dist2 of the one they held (which a caller may leave unused). */
+inline typename VEC::V Step(typename VEC::V& Zr, typename VEC::V& Zi, typename VEC::V Cr, typename VEC::V Ci,
+                            typename VEC::V two)
+{
+    typename VEC::V zr2 = VEC::mul(Zr, Zr);
+    typename VEC::V zi2 = VEC::mul(Zi, Zi);
+    Zi = VEC::add(VEC::mul(VEC::mul(two, Zr), Zi), Ci);
+    Zr = VEC::add(VEC::sub(zr2, zi2), Cr);
+    return VEC::add(zr2, zi2);
+}
+
 /* A pixel handed from the block kernel to the refill kernel: where its
  * result goes, its point, its present iterate and the steps it survived. */
 struct Seed {
@@ -59,6 +73,8 @@ struct Seed {
 
 const int kCheck = 16;           /* steps between two cycle checks       */
 const STEP kFirstSave = 16;      /* steps from loading to the first save  */
+const int kStretch = 32;         /* refill kernel: steps between two escape tests */
+const int kRefillCheck = 64;     /* refill kernel: steps between two cycle checks */
 
 /*
  * Block kernel. The pixels are taken NV vectors at a time and all lanes
@@ -83,19 +99,13 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
     const STEP toLimit = (STEP)iMaxDel - 2;
     const STEP steps = toLimit < cap ? toLimit : cap;
     alignas(32) double cr[G], zr[G], zi[G], sr[G], si[G];
-    double nan;
-    {
-        uint64_t u = ~0ULL;
-        __builtin_memcpy(&nan, &u, sizeof nan);
-    }
 
     const V vCi = VEC::set(Ci), two = Two();
     for (int base = 0; base < n; base += G) {
         int k = n - base < G ? n - base : G;
-        for (int i = 0; i < G; i++) {
-            cr[i] = i < k ? (double)(x0 + base + i) * xScale + left : 0.0;
-            sr[i] = si[i] = nan;
-        }
+        /* Lanes past the end compute points past it, which stay unused. */
+        for (int i = 0; i < G; i++)
+            cr[i] = (double)(x0 + base + i) * xScale + left;
         unsigned running = k == 32 ? ~0u : (1u << k) - 1;
 
         V Zr[NV], Zi[NV];
@@ -109,12 +119,8 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
             unsigned esc = 0;
 #pragma GCC unroll 8
             for (int v = 0; v < NV; v++) {
-                V zr2 = VEC::mul(Zr[v], Zr[v]);
-                V zi2 = VEC::mul(Zi[v], Zi[v]);
-                V t = VEC::mul(two, Zr[v]);
-                Zi[v] = VEC::add(VEC::mul(t, Zi[v]), vCi);
-                Zr[v] = VEC::add(VEC::sub(zr2, zi2), VEC::load(cr + v * W));
-                esc |= (unsigned)VEC::movemask(VEC::escaped(VEC::add(zr2, zi2))) << (v * W);
+                V d2 = Step(Zr[v], Zi[v], VEC::load(cr + v * W), vCi, two);
+                esc |= (unsigned)VEC::movemask(VEC::escaped(d2)) << (v * W);
             }
             unsigned now = esc & running;
             if (now) {
@@ -125,13 +131,16 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
                     break;
             }
             if (((s + 1) & (kCheck - 1)) == 0) {
-                /* Every lane has passed the tests of s + 1 steps. */
+                /* Every lane has passed the tests of s + 1 steps; nothing is
+                 * saved before the first check. */
                 unsigned same = 0;
+                if (s + 1 > kFirstSave) {
 #pragma GCC unroll 8
-                for (int v = 0; v < NV; v++) {
-                    typename VEC::I eq = VEC::iand(VEC::samebits(Zr[v], VEC::load(sr + v * W)),
-                                                   VEC::samebits(Zi[v], VEC::load(si + v * W)));
-                    same |= (unsigned)VEC::movemask(eq) << (v * W);
+                    for (int v = 0; v < NV; v++) {
+                        typename VEC::I eq = VEC::iand(VEC::samebits(Zr[v], VEC::load(sr + v * W)),
+                                                       VEC::samebits(Zi[v], VEC::load(si + v * W)));
+                        same |= (unsigned)VEC::movemask(eq) << (v * W);
+                    }
                 }
                 if (same & running) {
                     for (unsigned bits = same & running; bits; bits &= bits - 1)
@@ -176,14 +185,37 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
 
 /*
  * Refill kernel, for the pixels that run long. Every lane holds a pixel of
- * its own; all lanes step together, and the moment one escapes, reaches the
+ * its own; all lanes step together, and when one escapes, reaches the
  * limit or is found in a cycle its result is written and the lane takes the
  * next seed (or C = 0, which never escapes and never stops, once the seeds
  * are used up). So no per-lane counter runs in the hot loop: a lane's count
  * is its age at loading plus the steps since.
  *
+ * Escapes are looked for once a stretch, not once a step. A stretch runs
+ * kStretch steps (fewer up to the next lane's limit) with nothing but the
+ * arithmetic; only its last step's dist2 is tested. A lane whose last
+ * dist2 is 4 or more, or NaN, may have stopped somewhere in the stretch:
+ * it is stepped again alone from the iterate it held at the start of the
+ * stretch, or at its middle if it had not stopped by then, testing every
+ * step as the reference loop does, which finds the very step, and what it
+ * computed past the stop is thrown away. Overflow
+ * inside a stretch gives infinities and NaNs, which the last test sends to
+ * that replay too.
+ *
+ * A lane that did not stop has dist2 below 4 at the end of the stretch, and
+ * it did not stop earlier either: once a dist2 of 4 or more is tested, every
+ * later one is 4 or more (or NaN). Exactly, |Z| >= 2 gives |Z*Z + C| >=
+ * |Z|*|Z| - |C| >= 2 for |C| <= 2, and |Z|*(|Z| - 1) > |Z| for |Z| >= |C| >
+ * 2; with rounding the same holds whenever |C| is not within some 100
+ * units in the last place of 2, as the growth outruns the rounding of a
+ * step (a few units in the last place of |Z|^2). Points that near the
+ * circle |C| = 2 (kept in rim[] as +infinity, which the last test adds to
+ * dist2) are replayed after every stretch, so their escape test never
+ * rests on that argument.
+ *
  * Cycles (Brent): each lane keeps an earlier iterate of its own pixel, saved
- * at ages that double. Every kCheck steps, between two steps, a lane whose
+ * at ages that double. Every kRefillCheck steps, between two stretches (a
+ * pixel this long can wait a little for its cycle to be seen), a lane whose
  * present iterate is bitwise equal to the saved one is periodic from then
  * on, since the step is a fixed function of (Zr, Zi, Cr, Ci). Its escape
  * tests have passed for every iterate from the saved one to the present
@@ -203,13 +235,17 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
         uint64_t u = ~0ULL;
         __builtin_memcpy(&nan, &u, sizeof nan);
     }
+    const double rimBand = 0x1p-30;
 
-    alignas(32) double zr[G], zi[G], cr[G], ci[G], sr[G], si[G];
+    /* zr, zi: the present iterates; szr, szi: those at the start of the
+     * stretch, for the replay. The two swap after every stretch. */
+    alignas(32) double zrA[G], ziA[G], zrB[G], ziB[G], hzr[G], hzi[G], cr[G], ci[G], rim[G], sr[G], si[G];
+    double *zr = zrA, *zi = ziA, *szr = zrB, *szi = ziB;
     STEP start[G], limitAt[G], saveAt[G], interval[G];
     uint16_t* out[G];
     int next = 0, live = 0;
     STEP step = 0;
-    STEP nextCheck = kCheck, nextLimit = kNever, nextSave = kNever;
+    STEP nextCheck = kRefillCheck, nextLimit = kNever, nextSave = kNever;
 
     /* Writes the result of a lane and loads the next seed into it. */
     auto refill = [&](int lane, unsigned del) {
@@ -224,6 +260,8 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
             zi[lane] = sd.zi;
             cr[lane] = sd.cr;
             ci[lane] = sd.ci;
+            double m = sd.cr * sd.cr + sd.ci * sd.ci;
+            rim[lane] = m > 4.0 - rimBand && m < 4.0 + rimBand ? __builtin_inf() : 0.0;
             out[lane] = sd.out;
             start[lane] = step - sd.age;
             limitAt[lane] = start[lane] + ageLimit;
@@ -233,10 +271,37 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
                 nextSave = saveAt[lane];
             live++;
         } else {
-            zr[lane] = cr[lane] = zi[lane] = ci[lane] = 0.0;
+            zr[lane] = cr[lane] = zi[lane] = ci[lane] = rim[lane] = 0.0;
             out[lane] = nullptr;
             limitAt[lane] = saveAt[lane] = kNever;
         }
+    };
+    /* The step of the stretch, from 0, in which a lane stopped, or -1: the
+     * reference loop's test and update, from the iterate at the start. */
+    auto replay = [&](int lane, int n, int h) {
+        double a = szr[lane], b = szi[lane];
+        const double c = cr[lane], d = ci[lane];
+        int i = 0;
+        if (h > 0 && rim[lane] == 0.0) {
+            /* Unless it stopped before the middle, when the iterate kept
+             * there tests 4 or more (or NaN), start from the middle. */
+            double a2 = hzr[lane] * hzr[lane], b2 = hzi[lane] * hzi[lane];
+            if (a2 + b2 < 4.0) {
+                a = hzr[lane];
+                b = hzi[lane];
+                i = h;
+            } else {
+                n = h + 1;
+            }
+        }
+        for (; i < n; i++) {
+            double a2 = a * a, b2 = b * b;
+            if (a2 + b2 >= 4.0)
+                return i;
+            b = (2.0 * a) * b + d;
+            a = (a2 - b2) + c;
+        }
+        return -1;
     };
     auto minima = [&] {
         nextLimit = nextSave = kNever;
@@ -251,56 +316,73 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
         refill(l, 0);
     minima();
 
-    const V two = Two();
+    const V two = Two(), four = VEC::set(4.0);
     while (live > 0) {
-        STEP stop = nextLimit < nextCheck ? nextLimit : nextCheck;
+        STEP stop = (step | (kStretch - 1)) + 1;
+        stop = nextLimit < stop ? nextLimit : stop;
+        int n = (int)(stop - step);
 
-        V Zr[NV], Zi[NV], Cr[NV], Civ[NV];
-        I e[NV];
+        V Zr[NV], Zi[NV];
 #pragma GCC unroll 8
         for (int v = 0; v < NV; v++) {
             Zr[v] = VEC::load(zr + v * W);
             Zi[v] = VEC::load(zi + v * W);
-            Cr[v] = VEC::load(cr + v * W);
-            Civ[v] = VEC::load(ci + v * W);
-            e[v] = VEC::zero();
         }
-        int m = 0;
-        while (step < stop) {
+        /* The iterates of the middle of a long stretch are kept, so that a
+         * replay takes half of it at most. */
+        int h = n > kStretch / 2 ? kStretch / 2 : 0;
+        for (int i = 0; i < h; i++) {
+#pragma GCC unroll 8
+            for (int v = 0; v < NV; v++)
+                Step(Zr[v], Zi[v], VEC::load(cr + v * W), VEC::load(ci + v * W), two);
+        }
+        if (h) {
 #pragma GCC unroll 8
             for (int v = 0; v < NV; v++) {
-                V zr2 = VEC::mul(Zr[v], Zr[v]);
-                V zi2 = VEC::mul(Zi[v], Zi[v]);
-                V t = VEC::mul(two, Zr[v]);
-                Zi[v] = VEC::add(VEC::mul(t, Zi[v]), Civ[v]);
-                Zr[v] = VEC::add(VEC::sub(zr2, zi2), Cr[v]);
-                e[v] = VEC::escaped(VEC::add(zr2, zi2));
+                VEC::store(hzr + v * W, Zr[v]);
+                VEC::store(hzi + v * W, Zi[v]);
             }
-            I any = e[0];
+        }
+        for (int i = h + 1; i < n; i++) {
 #pragma GCC unroll 8
-            for (int v = 1; v < NV; v++)
-                any = VEC::ior(any, e[v]);
-            m = VEC::movemask(any);
-            if (m)
-                break;
-            step++;
+            for (int v = 0; v < NV; v++)
+                Step(Zr[v], Zi[v], VEC::load(cr + v * W), VEC::load(ci + v * W), two);
+        }
+        int flag[NV], any = 0;
+#pragma GCC unroll 8
+        for (int v = 0; v < NV; v++) {
+            V d2 = Step(Zr[v], Zi[v], VEC::load(cr + v * W), VEC::load(ci + v * W), two);
+            d2 = VEC::add(d2, VEC::load(rim + v * W));
+            any |= flag[v] = VEC::movemask(VEC::outside(d2, four));
+        }
+        {
+            double* t = szr;
+            szr = zr;
+            zr = t;
+            t = szi;
+            szi = zi;
+            zi = t;
         }
 #pragma GCC unroll 8
         for (int v = 0; v < NV; v++) {
             VEC::store(zr + v * W, Zr[v]);
             VEC::store(zi + v * W, Zi[v]);
         }
+        STEP first = step;
+        step = stop;
 
         bool recount = false;
-        if (m) {
-            /* Escapes in this step; the other lanes completed it. */
-            STEP at = step++;
-#pragma GCC unroll 8
+        if (any) {
+            /* The flagged lanes may have stopped in the stretch: find
+             * where, one lane at a time. */
             for (int v = 0; v < NV; v++)
-                for (int bits = VEC::movemask(e[v]); bits; bits &= bits - 1) {
+                for (int bits = flag[v]; bits; bits &= bits - 1) {
                     int l = v * W + __builtin_ctz(bits);
-                    recount |= limitAt[l] == nextLimit;
-                    refill(l, (unsigned)(at - start[l] + 2));
+                    int i = replay(l, n, h);
+                    if (i >= 0) {
+                        recount |= limitAt[l] == nextLimit;
+                        refill(l, (unsigned)(first + i - start[l] + 2));
+                    }
                 }
         }
         if (step == nextLimit) {
@@ -310,7 +392,7 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
             recount = true;
         }
         if (step == nextCheck) {
-            nextCheck += kCheck;
+            nextCheck += kRefillCheck;
             int found[NV], any = 0;
 #pragma GCC unroll 8
             for (int v = 0; v < NV; v++) {
@@ -327,14 +409,16 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
                     }
             }
             if (step >= nextSave) {
-                for (int l = 0; l < G; l++)
-                    if (saveAt[l] <= step) {
-                        sr[l] = zr[l];
-                        si[l] = zi[l];
-                        interval[l] *= 2;
-                        saveAt[l] = step + interval[l];
-                    }
-                recount = true;
+                /* Without branches: which lanes are due is anybody's guess. */
+                nextSave = kNever;
+                for (int l = 0; l < G; l++) {
+                    bool due = saveAt[l] <= step;
+                    sr[l] = due ? zr[l] : sr[l];
+                    si[l] = due ? zi[l] : si[l];
+                    interval[l] = due ? interval[l] * 2 : interval[l];
+                    saveAt[l] = due ? step + interval[l] : saveAt[l];
+                    nextSave = saveAt[l] < nextSave ? saveAt[l] : nextSave;
+                }
             }
         }
         if (recount)
@@ -367,6 +451,41 @@ void Span(double left, double xScale, const double* Ci, int nRows, int x0, int n
         }
     if (nSeeds)
         SpanRefill<NVR>(iMaxDel, seeds, nSeeds);
+}
+
+/*
+ * The kernels' arithmetic alone, for the benchmark's ceiling: NV vectors of
+ * points stepped together nSteps times, with no escape test, no counting
+ * and no cycle check. dist2 is computed as in a kernel step and then only
+ * held, so each step costs what a kernel's step costs in arithmetic. The
+ * points should stay bounded (inside the set, away from zero): infinities
+ * and subnormal numbers would measure something else. The last iterates go
+ * to zr and zi, NV * W of each.
+ */
+template <int NV>
+void Steps(const double* cr, const double* ci, long long nSteps, double* zr, double* zi)
+{
+    typedef typename VEC::V V;
+    const int W = VEC::W;
+    V Zr[NV], Zi[NV], Cr[NV], Civ[NV];
+#pragma GCC unroll 8
+    for (int v = 0; v < NV; v++) {
+        Zr[v] = Cr[v] = VEC::load(cr + v * W);
+        Zi[v] = Civ[v] = VEC::load(ci + v * W);
+    }
+    const V two = Two();
+    for (long long s = 0; s < nSteps; s++) {
+#pragma GCC unroll 8
+        for (int v = 0; v < NV; v++) {
+            V d2 = Step(Zr[v], Zi[v], Cr[v], Civ[v], two);
+            TARGET_OPAQUE(d2);
+        }
+    }
+#pragma GCC unroll 8
+    for (int v = 0; v < NV; v++) {
+        VEC::store(zr + v * W, Zr[v]);
+        VEC::store(zi + v * W, Zi[v]);
+    }
 }
 
 } // namespace

@@ -24,6 +24,8 @@ struct VEC {
     static I ones() { return _mm_set1_epi32(-1); }
     static I escaped(V d2) { return _mm_castpd_si128(_mm_cmpge_pd(d2, _mm_set1_pd(4.0))); }
     /* Both 32-bit halves of each 64-bit lane equal. */
+    /* Not below four: dist2 >= 4.0, or NaN. */
+    static I outside(V d2, V four) { return _mm_castpd_si128(_mm_cmpnlt_pd(d2, four)); }
     static I samebits(V a, V b)
     {
         __m128i e = _mm_cmpeq_epi32(_mm_castpd_si128(a), _mm_castpd_si128(b));
@@ -44,4 +46,10 @@ void SpanSSE2(double left, double xScale, const double* Ci, int nRows, int x0, i
               uint16_t* lpDel)
 {
     Span<6, 6>(left, xScale, Ci, nRows, x0, n, iMaxDel, lpDel);
+}
+
+void StepsSSE2(const double* cr, const double* ci, long long nSteps, double* zr, double* zi)
+{
+    static_assert(kStepLanesSSE2 == 6 * VEC::W, "the table's lane count is this kernel's");
+    Steps<6>(cr, ci, nSteps, zr, zi);
 }

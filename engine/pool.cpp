@@ -8,6 +8,7 @@
 #include "engine/pool.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -17,8 +18,13 @@
 
 namespace {
 
-/* Rounds of watching for new work before a worker sleeps (some 50 us). */
-const int kWatchRounds = 1000;
+/* How long a worker watches for new work before it sleeps. Work often
+ * follows soon (the next rows, the next render), and a sleeping thread
+ * takes tens of microseconds to wake; but a watching thread takes a
+ * processor from everything else. Measured in time, not in rounds of the
+ * spin, since a pause lasts 10 cycles on some processors and 140 on
+ * others. */
+const std::chrono::microseconds kWatch(50);
 
 struct Pool {
     std::mutex lock;
@@ -43,13 +49,14 @@ struct Pool {
         for (;;) {
             PoolJob* job = Pick();
             if (!job) {
-                /* Work often follows soon (the next render, the next rows):
-                 * watch for it a little before sleeping, since a sleeping
-                 * thread takes long to wake. */
                 unsigned long seen = news.load(std::memory_order_relaxed);
                 hold.unlock();
-                for (int i = 0; i < kWatchRounds && news.load(std::memory_order_relaxed) == seen; i++)
+                auto until = std::chrono::steady_clock::now() + kWatch;
+                for (int i = 1; news.load(std::memory_order_relaxed) == seen; i++) {
                     TargetRelax();
+                    if (i % 64 == 0 && std::chrono::steady_clock::now() > until)
+                        break;
+                }
                 hold.lock();
                 if (news.load(std::memory_order_relaxed) == seen) {
                     sleepers++;

@@ -46,13 +46,40 @@ const int kMinSegment = 64;
 const unsigned kSplitAbove = 1024;
 const long long kSplitCost = 1000000;
 
-/* Rows cheaper than this (ns) are computed up to kGroup at a time. */
-const long long kGroupCost = 200000;
+/* Rows are computed up to kGroup at a time, as many as take some
+ * kGroupCost ns together: the kernel's lanes stay full longer on the long
+ * pixels of several rows than of one (a full-screen picture at a high
+ * limit renders twice as fast in groups as in single rows). */
+const long long kGroupCost = 2000000;
 const int kGroup = 8;
+const int kUnitsEach = 4;
 
 /* How long the renderer spins for a row before it sleeps: sleeping and
  * being woken costs more than a row of a small picture. */
 const int kSpinRounds = 20000;
+
+/* The picture of the render that ended last, kept for the next one: a
+ * picture's memory freshly taken from the system costs a page fault for
+ * every 4 KiB the workers first write, which in a small render is a share
+ * of its time. */
+std::mutex spareLock;
+std::vector<uint8_t> spareFrame;
+
+void TakeSpareFrame(std::vector<uint8_t>& frame, size_t size)
+{
+    {
+        std::lock_guard<std::mutex> hold(spareLock);
+        frame.swap(spareFrame);
+    }
+    frame.resize(size);
+}
+
+void GiveSpareFrame(std::vector<uint8_t>& frame)
+{
+    std::lock_guard<std::mutex> hold(spareLock);
+    if (frame.capacity() > spareFrame.capacity())
+        frame.swap(spareFrame);
+}
 
 /* The limit of a row never computed: no limit is equal to it. */
 const unsigned kNoLimit = 0x10000;
@@ -157,10 +184,15 @@ bool tagROWSOURCE::RunOne()
         if (r.nSeg > 1)
             return RunSegment(hold, y);
 
-        /* Cheap rows go in groups, so a unit is worth its locking. */
+        /* Cheap rows go in groups, so a unit is worth its locking; but a
+         * small picture is still cut into a few units for every thread, so
+         * that none of them is left with a long last unit while the others
+         * have finished. */
         int most = 1;
         if (lastCost >= 0) {
             long long k = lastCost > 0 ? kGroupCost / lastCost : kGroup;
+            int fair = yMax / (kUnitsEach * (workers + 1));
+            k = k < fair ? k : fair;
             most = k < 1 ? 1 : k > kGroup ? kGroup : (int)k;
         }
         unsigned gens[kGroup];
@@ -234,7 +266,7 @@ ROWSOURCE* RowSourceBegin(const MANDELVIEW* view, int16_t xMax, int16_t yMax, ui
     if (!src)
         return nullptr;
     try {
-        src->frame.resize((size_t)xMax * yMax);
+        TakeSpareFrame(src->frame, (size_t)xMax * yMax);
         src->rows.reset(new RowState[yMax]);
         src->mirror.assign(yMax, -1);
     } catch (const std::bad_alloc&) {
@@ -298,10 +330,15 @@ void RowSourceGet(ROWSOURCE* src, int16_t y, uint16_t iMaxDel, uint8_t* lpRow)
         ;
     for (int i = 0; i < kSpinRounds && !ready(); i++)
         TargetRelax();
-    hold.lock();
-    src->waiting = true;
-    src->readied.wait(hold, [&] { return r.ready && r.limit == iMaxDel; });
-    src->waiting = false;
+    if (!ready()) {
+        hold.lock();
+        src->waiting = true;
+        src->readied.wait(hold, [&] { return r.ready && r.limit == iMaxDel; });
+        src->waiting = false;
+        hold.unlock();
+    }
+    /* A row ready with the present limit is written no more: only a new
+     * limit, which comes from this thread, makes it computed again. */
     std::memcpy(lpRow, &src->frame[(size_t)y * src->xMax], src->xMax);
 }
 
@@ -314,5 +351,6 @@ void RowSourceEnd(ROWSOURCE* src)
         src->ended = true;
     }
     PoolRemove(src);
+    GiveSpareFrame(src->frame);
     delete src;
 }

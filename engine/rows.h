@@ -57,6 +57,7 @@ ROWSOURCE* RowSourceBegin(const MANDELVIEW* view, int16_t xMax, int16_t yMax, ui
 void RowSourceGet(ROWSOURCE* src, int16_t y, uint16_t iMaxDel, uint8_t* lpRow);
 
 /* Stops the work, waits for the unit in progress to be dropped, frees the
- * source. Returns within the time of one unit (a row, or a part of a row
- * at high limits). NULL is allowed and does nothing. */
+ * source. Returns within the time of one unit (a few rows of some 2 ms of
+ * work together, one row, or a part of a row at high limits). NULL is
+ * allowed and does nothing. */
 void RowSourceEnd(ROWSOURCE* src);

@@ -69,36 +69,6 @@ HANDLE CreateDIB(int16_t x, int16_t y)
     return hDib;
 }
 
-BOOL SetDIBPixel(HANDLE hdib, int16_t x, int16_t y, int color)
-{
-    BYTE* lpDib;
-    LPBITMAPINFOHEADER lpbi;
-    DWORD dwOffset;
-
-    lpDib = (BYTE*)GlobalLock(hdib);
-    if (!lpDib) {
-        MessageBox(NULL, "Can't Lock hDib. (SetDIBPixel)", "DEBUG", MB_OK);
-        return FALSE;
-    }
-    lpbi = (LPBITMAPINFOHEADER)lpDib;
-    if (x < 0 || x >= lpbi->biWidth || y < 0 || y >= lpbi->biHeight) {
-        GlobalUnlock(hdib);
-        return FALSE;
-    }
-
-    /* The stride is that of the latest picture. A block of another width
-     * could put the offset past its end, so that is refused too. */
-    dwOffset = DIB_BITS_OFFSET + (DWORD)y * (DWORD)BytesPerLine + (DWORD)x;
-    if (BytesPerLine <= 0 || dwOffset >= GlobalSize(hdib)) {
-        GlobalUnlock(hdib);
-        return FALSE;
-    }
-    lpDib[dwOffset] = (BYTE)color;
-
-    GlobalUnlock(hdib);
-    return TRUE;
-}
-
 HANDLE CopyDIB(HANDLE hSourceDIB)
 {
     DWORD size, i;

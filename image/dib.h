@@ -15,5 +15,43 @@
 extern LONG BytesPerLine;         /* row stride of the latest picture    */
 
 HANDLE CreateDIB(int16_t x, int16_t y);
-BOOL SetDIBPixel(HANDLE hdib, int16_t x, int16_t y, int color);
 HANDLE CopyDIB(HANDLE hSourceDIB);
+
+/*
+ * Writes one pixel: locks the block, checks the pixel against the header,
+ * stores the low 8 bits of color, unlocks. FALSE if the block cannot be
+ * locked (after a message box) or the pixel lies outside the picture.
+ * Defined here, inline, because the renderer calls it for every pixel of
+ * every row: the lock and the unlock are inline table lookups, and a call
+ * would cost as much as both.
+ */
+inline BOOL SetDIBPixel(HANDLE hdib, int16_t x, int16_t y, int color)
+{
+    BYTE* lpDib;
+    LPBITMAPINFOHEADER lpbi;
+    DWORD dwOffset;
+
+    lpDib = (BYTE*)GlobalLock(hdib);
+    if (!lpDib) {
+        MessageBox(NULL, "Can't Lock hDib. (SetDIBPixel)", "DEBUG", MB_OK);
+        return FALSE;
+    }
+    lpbi = (LPBITMAPINFOHEADER)lpDib;
+    if (x < 0 || x >= lpbi->biWidth || y < 0 || y >= lpbi->biHeight) {
+        GlobalUnlock(hdib);
+        return FALSE;
+    }
+
+    /* The stride is that of the latest picture. A block of another width
+     * could put the offset past its end, so that is refused too. */
+    dwOffset = DIB_BITS_OFFSET + (DWORD)y * (DWORD)BytesPerLine + (DWORD)x;
+    if (BytesPerLine <= 0 || dwOffset >= GlobalSize(hdib)) {
+        GlobalUnlock(hdib);
+        return FALSE;
+    }
+    lpDib[dwOffset] = (BYTE)color;
+
+    GlobalUnlock(hdib);
+    return TRUE;
+}
+

@@ -4,7 +4,7 @@
 VORN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # What building, testing and running need, as Debian 12 packages.
-VORN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+VORN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev
     libx11-dev libxext-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-liberation)
 VORN_TEST_PACKAGES=(xvfb xauth xdotool xclip x11-utils desktop-file-utils)
 

@@ -16,6 +16,11 @@ const MANDELVIEW kDefault = {-2.0, 1.3, 0.8, -1.3};
 const MANDELVIEW kSeahorse = {-0.7453, 0.1147, -0.7433, 0.1127};
 const MANDELVIEW kCusp = {0.2499, 0.0001, 0.2501, -0.0001};
 const MANDELVIEW kNeck = {-0.7501, 0.0001, -0.7499, -0.0001};
+// A zoom 1e-12 wide, the picture's shape, where every pixel runs long.
+const double kDeepX = -0.743643887037151, kDeepY = 0.131825904205330, kDeepH = 1e-12 * 700 / 1016;
+const MANDELVIEW kDeep = {kDeepX - 0.5e-12, kDeepY + kDeepH / 2, kDeepX + 0.5e-12, kDeepY - kDeepH / 2};
+// The tip at -2, where |C| is 2 to within a few units in the last place.
+const MANDELVIEW kTip = {-2.0, 1e-9, -2.0 + 64 * 4.440892098500626e-16, -1e-9};
 
 struct Case {
     const char* name;
@@ -38,6 +43,9 @@ const Case kCases[] = {
     {"neck at -0.75", kNeck, 48, 40, {1000, 65535}, 10, 0, {20}},
     {"near the edges of the refill choice", kDefault, 203, 51, {319, 320, 321, 322, 1021}, 1, 0, {}},
     {"reversed view", {0.8, -1.3, -2.0, 1.3}, 123, 77, {100, 700}, 2, 0, {}},
+    {"E deep zoom 1016x700", kDeep, 1016, 700, {65535}, 97, 3, {0, 350, 699}},
+    {"F default 1920x1080", kDefault, 1920, 1080, {65535}, 400, 130, {540, 1079}},
+    {"the tip at -2", kTip, 64, 32, {300, 3000}, 1, 0, {}},
 };
 
 std::vector<int> RowsOf(const Case& c)
@@ -99,6 +107,27 @@ TEST(EngineExact, EveryWidthFromOneToTwoThousand) {
             ExpectRowExact("width " + std::to_string(w) + " limit " + std::to_string(limit), -2.0, xScale, 0.3125, w,
                            (uint16_t)limit);
         }
+}
+
+// Past its first 256 steps a pixel's escape is tested once every 32 steps,
+// and a pixel that stopped in between is stepped again from the start of
+// those 32 or from their middle. A row towards the cusp at 0.25, where the
+// steps to escape grow smoothly from some 250 to some 2000, has pixels that
+// stop on the first and on the last step of such a stretch and on either
+// side of its middle, and limits next to those places.
+TEST(EngineExact, PixelsThatStopAtTheEdgesOfATestedStretch) {
+    const int n = 2000;
+    const double left = 0.25 + 2.5e-6, xScale = 1.5e-4 / n;
+    int found[32] = {};
+    for (int x = 0; x < n; x++) {
+        int a = MandelDel(x * xScale + left, 0.0, 65535) - 2 - 256;
+        if (a >= 0)
+            found[a % 32]++;
+    }
+    for (int edge : {0, 15, 16, 31})
+        ASSERT_GT(found[edge], 10) << "pixels that stop on step " << edge << " of a stretch";
+    for (int limit : {256 + 2 + 16, 256 + 2 + 17, 256 + 2 + 31, 256 + 2 + 32, 256 + 2 + 33, 256 + 2 + 64, 65535})
+        ExpectRowExact("cusp row, limit " + std::to_string(limit), left, xScale, 0.0, n, (uint16_t)limit);
 }
 
 TEST(EngineExact, SpansThatStartInsideARow) {

@@ -32,8 +32,8 @@ TEST(EngineCode, HoldsNoFusedMultiplyAdd) {
 // The AVX2 kernel is compiled for AVX2 and runs only where the processor
 // has it. Any function it defined for others to link to (an inline function
 // of a header, say) could be picked by the linker for code that runs
-// everywhere, so it defines its entry point and nothing else.
-TEST(EngineCode, TheAvx2KernelExportsItsEntryPointOnly) {
+// everywhere, so it defines its two entry points and nothing else.
+TEST(EngineCode, TheAvx2KernelExportsItsEntryPointsOnly) {
     std::string cmd = std::string("'") + VORN_NM + "' -C --defined-only '" + VORN_ENGINE_LIB + "'";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr) << cmd;
@@ -55,7 +55,7 @@ TEST(EngineCode, TheAvx2KernelExportsItsEntryPointOnly) {
             continue;  // made by the compiler for unwinding and the sanitizers
         if (s.find("SpanAVX2(") != std::string::npos)
             sawEntry = true;
-        else
+        else if (s.find("StepsAVX2(") == std::string::npos)
             others += s;
     }
     ASSERT_EQ(pclose(p), 0) << cmd;

@@ -123,6 +123,33 @@ TEST_F(BitmapTest, ColoursMatchThePaletteAsMadeNotAsAnimated) {
     DeleteObject(pal);
 }
 
+TEST_F(BitmapTest, ARowDrawnAfterThePaletteIsRealizedAgainFollowsItsNewMapping) {
+    Dib d = Picture(256, 1, Distinct());
+    HPALETTE pal = PaletteOf(Distinct());
+    std::vector<Rgb> others(256, Rgb{0, 0, 0});
+    others[200] = Distinct()[5];
+    HPALETTE thief = PaletteOf(others);
+    SurfaceDc dc(256, 1), other(1, 1);
+    SelectPalette(dc.hdc, pal, FALSE);
+    RealizePalette(dc.hdc);
+    SetDIBitsToDevice(dc.hdc, 0, 0, 256, 1, 0, 0, 0, 1, d.rows.data(), d.info(), DIB_RGB_COLORS);
+    EXPECT_EQ(dc.at(5, 0), slot_pixel(5));
+
+    // Another palette takes the slots; realized again in the background,
+    // the first one maps its entry 5 to the slot that now holds its colour,
+    // and the same table drawn again through it lands there.
+    SelectPalette(other.hdc, thief, FALSE);
+    RealizePalette(other.hdc);
+    SelectPalette(dc.hdc, pal, TRUE);
+    RealizePalette(dc.hdc);
+    SetDIBitsToDevice(dc.hdc, 0, 0, 256, 1, 0, 0, 0, 1, d.rows.data(), d.info(), DIB_RGB_COLORS);
+    EXPECT_EQ(dc.at(5, 0), slot_pixel(200));
+    SelectPalette(dc.hdc, HPALETTE(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    SelectPalette(other.hdc, HPALETTE(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    DeleteObject(pal);
+    DeleteObject(thief);
+}
+
 TEST_F(BitmapTest, WithTheDefaultPaletteOrInTrueColourTheTableColoursAreDrawnAsTheyAre) {
     Dib d = Picture(16, 2, Distinct());
     for (int bits : {8, 24}) {

@@ -10,6 +10,7 @@
 // colours are drawn as they are, as direct colours.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/display/display.h"
@@ -30,11 +31,12 @@ uint32_t key(Rgb c) { return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
 // The entry of the palette's colours as made that each colour of a DIB
 // table matches: the first exact match, else the nearest.
 const std::vector<uint16_t>& matched_entries(PaletteObject& pal, const RGBQUAD* table, int colors) {
+    // Compared whole, rgbReserved included: a table that differs there
+    // only is matched again, to the same entries.
     if (pal.matched_table.size() == size_t(colors) &&
-        std::equal(table, table + colors, pal.matched_table.begin(), [](const RGBQUAD& a, const RGBQUAD& b) {
-            return a.rgbRed == b.rgbRed && a.rgbGreen == b.rgbGreen && a.rgbBlue == b.rgbBlue;
-        }))
+        std::memcmp(table, pal.matched_table.data(), size_t(colors) * sizeof(RGBQUAD)) == 0)
         return pal.matched_entries;
+    pal.drawn_version = ~uint64_t(0);
     std::unordered_map<uint32_t, size_t> exact;
     for (size_t e = 0; e < pal.made.size(); ++e) exact.try_emplace(key(entry_rgb(pal.made[e])), e);
     pal.matched_table.assign(table, table + colors);
@@ -47,33 +49,36 @@ const std::vector<uint16_t>& matched_entries(PaletteObject& pal, const RGBQUAD* 
     return pal.matched_entries;
 }
 
-// What each table index draws as in this DC.
-Lut table_pixels(const DeviceContext& dc, const DibLayout& dib, UINT color_use) {
-    Lut lut;
-    lut.fill(direct_pixel(Rgb{}));
+// What each table index draws as in this DC: `lut`, or the palette's own
+// copy for a table drawn through it before.
+const Pixel* table_pixels(const DeviceContext& dc, const DibLayout& dib, UINT color_use, Lut& lut) {
     PaletteObject* pal = find_gdi<PaletteObject>(dc.palette);
-    if (color_use == DIB_PAL_COLORS) {
+    const RGBQUAD* q = static_cast<const RGBQUAD*>(dib.table);
+    if (color_use == DIB_RGB_COLORS && display().palettized() && pal && !pal->stock) {
+        const std::vector<uint16_t>& entries = matched_entries(*pal, q, dib.colors);
+        if (pal->realized && !pal->made.empty() && pal->mapping.size() == pal->made.size()) {
+            if (pal->drawn_version != pal->mapping_version) {
+                for (int i = 0; i < dib.colors; ++i) pal->drawn[size_t(i)] = pal->mapping[entries[size_t(i)]];
+                for (int i = dib.colors; i < 256; ++i) pal->drawn[size_t(i)] = pal->drawn[0];
+                pal->drawn_version = pal->mapping_version;
+            }
+            return pal->drawn.data();
+        }
+        lut.fill(direct_pixel(Rgb{}));
+        for (int i = 0; i < dib.colors; ++i) lut[size_t(i)] = palette_entry_pixel(*pal, entries[size_t(i)]);
+    } else if (color_use == DIB_PAL_COLORS) {
+        lut.fill(direct_pixel(Rgb{}));
         const WORD* idx = static_cast<const WORD*>(dib.table);
         for (int i = 0; i < dib.colors; ++i) lut[size_t(i)] = pal ? palette_entry_pixel(*pal, idx[i]) : lut[0];
     } else {
-        const RGBQUAD* q = static_cast<const RGBQUAD*>(dib.table);
-        if (display().palettized() && pal && !pal->stock) {
-            const std::vector<uint16_t>& entries = matched_entries(*pal, q, dib.colors);
-            if (pal->realized && !pal->made.empty() && pal->mapping.size() == pal->made.size()) {
-                for (int i = 0; i < dib.colors; ++i) lut[size_t(i)] = pal->mapping[entries[size_t(i)]];
-            } else {
-                for (int i = 0; i < dib.colors; ++i) lut[size_t(i)] = palette_entry_pixel(*pal, entries[size_t(i)]);
-            }
-        } else {
-            for (int i = 0; i < dib.colors; ++i)
-                lut[size_t(i)] = direct_pixel(Rgb{q[i].rgbRed, q[i].rgbGreen, q[i].rgbBlue});
-        }
+        lut.fill(direct_pixel(Rgb{}));
+        for (int i = 0; i < dib.colors; ++i) lut[size_t(i)] = direct_pixel(Rgb{q[i].rgbRed, q[i].rgbGreen, q[i].rgbBlue});
     }
     for (int i = dib.colors; i < 256; ++i) lut[size_t(i)] = lut[0];
-    return lut;
+    return lut.data();
 }
 
-Pixel row_pixel(const uint8_t* row, int x, const DibLayout& dib, const Lut& lut) {
+Pixel row_pixel(const uint8_t* row, int x, const DibLayout& dib, const Pixel* lut) {
     return dib.bit_count == 24 ? direct_pixel(dib_rgb(row, x)) : lut[dib_index(row, x, dib.bit_count)];
 }
 
@@ -93,7 +98,7 @@ HBITMAP create_bitmap_from_dib(const BITMAPINFO* info, const void* bits) {
         int stored = dib.top_down ? y : dib.height - 1 - y;
         const uint8_t* row = static_cast<const uint8_t*>(bits) + size_t(stored) * dib.stride;
         Pixel* out = bitmap->surface->row(y);
-        for (int x = 0; x < dib.width; ++x) out[x] = row_pixel(row, x, dib, lut);
+        for (int x = 0; x < dib.width; ++x) out[x] = row_pixel(row, x, dib, lut.data());
     }
     return static_cast<HBITMAP>(add_gdi_object(std::move(bitmap)));
 }
@@ -120,7 +125,8 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, int width, int height, int src_x, i
     int first_col = std::max(src_x, 0), end_col = std::min(src_x + width, dib.width);
     if (first_row >= end_row || first_col >= end_col) return 0;
 
-    Lut lut = table_pixels(*dc, dib, color_use);
+    Lut scratch;
+    const Pixel* lut = table_pixels(*dc, dib, color_use, scratch);
     Surface& s = *dc->surface;
     // Columns of the source that land inside the clip, in surface terms.
     int dx = x - src_x + dc->origin_x;

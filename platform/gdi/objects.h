@@ -3,6 +3,7 @@
 // deleted and are not counted as live objects of the program.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,12 @@ struct PaletteObject : GdiObject {
     // table and matches it once.
     std::vector<RGBQUAD> matched_table;
     std::vector<uint16_t> matched_entries;
+    // What each index of that table draws as, made from `mapping` as it was
+    // at drawn_version. Realizing the palette raises mapping_version, and a
+    // new table clears drawn_version, so a render's rows each reuse it.
+    uint64_t mapping_version = 0;
+    uint64_t drawn_version = ~uint64_t(0);
+    std::array<Pixel, 256> drawn{};
 };
 
 HandleTable<std::unique_ptr<GdiObject>>& gdi_objects();

@@ -35,6 +35,7 @@ UINT realize_foreground(PaletteObject& pal, HPALETTE handle) {
         pal.mapping[i] = slot_pixel(uint8_t(i));
         display().set_slot(uint8_t(i), entry_rgb(pal.current[i]));
     }
+    ++pal.mapping_version;
     pal.realized = true;
     display().set_realized_palette(value);
     return owner ? 0 : UINT(pal.made.size());
@@ -50,6 +51,7 @@ UINT realize_background(PaletteObject& pal, HPALETTE handle) {
     pal.mapping.resize(pal.made.size());
     for (size_t i = 0; i < pal.made.size(); ++i)
         pal.mapping[i] = slot_pixel(uint8_t(match_entry(slots, entry_rgb(pal.current[i]))));
+    ++pal.mapping_version;
     pal.realized = true;
     return 0;
 }
