@@ -2,6 +2,8 @@
 // keys on the headless host.
 #include "tests/program_fixture.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -62,6 +64,45 @@ TEST_F(ProgramDialogs, OptionsShowsTheValuesWithTenDecimals) {
         EXPECT_EQ(ItemText(Up(), 101), "42");
         EXPECT_EQ(ItemText(Up(), 102), "0.5000000000") << "shown again with ten decimals";
         host_->press(VK_ESCAPE);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A view narrower than the fields' ten decimals: OK keeps every edge the
+// user left alone exactly as it was, and reads an edge typed anew as typed.
+TEST_F(ProgramDialogs, OptionsKeepsADeepZoomThatTheUserLeftAlone) {
+    const double left = -0.75, right = -0.75 + 1e-13, top = 0.1 + 1e-13, bot = 0.1;
+    Then([&] {
+        leftVorn = left;
+        rightVorn = right;
+        topVorn = top;
+        botVorn = bot;
+        Menu('E', 'O');
+    });
+    Then([&] {
+        EXPECT_EQ(ItemText(Up(), 103), "-0.7500000000");
+        EXPECT_EQ(ItemText(Up(), 105), "-0.7500000000") << "the fields still show ten decimals";
+        host_->press(VK_RETURN);
+    });
+    Then([&] {
+        ASSERT_EQ(Up(), Main());
+        EXPECT_EQ(std::bit_cast<uint64_t>(leftVorn), std::bit_cast<uint64_t>(left));
+        EXPECT_EQ(std::bit_cast<uint64_t>(rightVorn), std::bit_cast<uint64_t>(right));
+        EXPECT_EQ(std::bit_cast<uint64_t>(topVorn), std::bit_cast<uint64_t>(top));
+        EXPECT_EQ(std::bit_cast<uint64_t>(botVorn), std::bit_cast<uint64_t>(bot));
+        Menu('E', 'O');
+    });
+    Then([&] {
+        for (int i = 0; i < 4; ++i) host_->press(VK_TAB);  // OK, Cancel, iterations, top: to the left edge
+        host_->type("-0.7500000000002");
+        host_->press(VK_RETURN);
+    });
+    Then([&] {
+        ASSERT_EQ(Up(), Main());
+        EXPECT_EQ(leftVorn, -0.7500000000002) << "a field typed anew is read as typed";
+        EXPECT_EQ(std::bit_cast<uint64_t>(rightVorn), std::bit_cast<uint64_t>(right));
+        EXPECT_EQ(std::bit_cast<uint64_t>(topVorn), std::bit_cast<uint64_t>(top));
+        EXPECT_EQ(std::bit_cast<uint64_t>(botVorn), std::bit_cast<uint64_t>(bot));
     });
     EXPECT_EQ(Run(), 0);
 }
