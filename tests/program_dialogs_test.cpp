@@ -366,8 +366,12 @@ public:
 };
 
 TEST_F(TrueColourProgram, CyclingIsRefusedWithTheDepthInTheMessage) {
+    platform::LiveObjects idle{};
     Start();
-    Then([&] { Menu('P', 'A'); });
+    Then([&] {
+        idle = platform::live_objects();
+        Menu('P', 'A');
+    });
     Then([&] {
         ASSERT_EQ(platform::shown_messages().size(), 1u);
         EXPECT_EQ(platform::shown_messages()[0].text,
@@ -379,12 +383,39 @@ TEST_F(TrueColourProgram, CyclingIsRefusedWithTheDepthInTheMessage) {
     Then([&] {
         EXPECT_EQ(TimerOn, 0);
         EXPECT_EQ(hdcCycle, nullptr);
+        EXPECT_EQ(platform::live_objects(), idle) << "the check gave back its DC";
         // The picture shows its own colours on the true-colour display.
         for (int x = 0; x < 392; x += 11) {
             RGBQUAD q = TableEntry(PixelAt(x, 10));
             platform::Rgb s = ScreenAt(x, 315 - 10);
             ASSERT_EQ(s, (platform::Rgb{q.rgbRed, q.rgbGreen, q.rgbBlue}));
         }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Animate Colors chosen again, by mouse, while the depth message is up:
+// each check has a DC of its own and gives it back.
+TEST_F(TrueColourProgram, AnimateChosenDuringTheDepthMessageLeavesNoDC) {
+    platform::LiveObjects idle{};
+    Start();
+    Then([&] {
+        idle = platform::live_objects();
+        Menu('P', 'A');
+    });
+    Then([&] {
+        ASSERT_EQ(platform::shown_messages().size(), 1u);
+        ClickMenu(2, 6);  // Palette > Animate Colors
+    });
+    Then([&] {
+        ASSERT_EQ(platform::shown_messages().size(), 2u) << "the second check says so too";
+        ClickButton(platform::shown_messages()[1].box, IDOK);
+    });
+    Then([&] { ClickButton(platform::shown_messages()[0].box, IDOK); });
+    Then([&] {
+        EXPECT_EQ(GetActiveWindow(), Main());
+        EXPECT_EQ(TimerOn, 0);
+        EXPECT_EQ(platform::live_objects(), idle) << "both checks gave back their DCs";
     });
     EXPECT_EQ(Run(), 0);
 }
