@@ -14,12 +14,6 @@
 #include "dialogs/fields.h"
 #include "window/vorn.h"
 
-#define IDC_ITERATIONS 101
-#define IDC_TOP 102
-#define IDC_LEFT 103
-#define IDC_BOTTOM 104
-#define IDC_RIGHT 105
-
 /* The coordinate fields in the order they are read. */
 static const struct {
     int iControl;

@@ -42,16 +42,16 @@ TEST_F(ProgramDialogs, OptionsShowsTheValuesWithTenDecimals) {
         HWND dlg = Up();
         ASSERT_EQ(Title(dlg), "Options");
         EXPECT_FALSE(IsWindowEnabled(Main())) << "the owner is disabled while the dialog is up";
-        EXPECT_EQ(ItemText(dlg, 101), "256");
-        EXPECT_EQ(ItemText(dlg, 102), "1.3000000000");
-        EXPECT_EQ(ItemText(dlg, 103), "-2.0000000000");
-        EXPECT_EQ(ItemText(dlg, 104), "-1.3000000000");
-        EXPECT_EQ(ItemText(dlg, 105), "0.8000000000");
+        EXPECT_EQ(ItemText(dlg, IDC_ITERATIONS), "256");
+        EXPECT_EQ(ItemText(dlg, IDC_TOP), "1.3000000000");
+        EXPECT_EQ(ItemText(dlg, IDC_LEFT), "-2.0000000000");
+        EXPECT_EQ(ItemText(dlg, IDC_BOTTOM), "-1.3000000000");
+        EXPECT_EQ(ItemText(dlg, IDC_RIGHT), "0.8000000000");
         // Tab from OK past Cancel selects the whole iterations field.
         host_->press(VK_TAB);
         host_->press(VK_TAB);
         host_->type("42");
-        SetDlgItemText(dlg, 102, "0.5");
+        SetDlgItemText(dlg, IDC_TOP, "0.5");
         host_->press(VK_RETURN);
     });
     Then([&] {
@@ -61,8 +61,8 @@ TEST_F(ProgramDialogs, OptionsShowsTheValuesWithTenDecimals) {
         Menu('E', 'O');
     });
     Then([&] {
-        EXPECT_EQ(ItemText(Up(), 101), "42");
-        EXPECT_EQ(ItemText(Up(), 102), "0.5000000000") << "shown again with ten decimals";
+        EXPECT_EQ(ItemText(Up(), IDC_ITERATIONS), "42");
+        EXPECT_EQ(ItemText(Up(), IDC_TOP), "0.5000000000") << "shown again with ten decimals";
         host_->press(VK_ESCAPE);
     });
     EXPECT_EQ(Run(), 0);
@@ -80,8 +80,8 @@ TEST_F(ProgramDialogs, OptionsKeepsADeepZoomThatTheUserLeftAlone) {
         Menu('E', 'O');
     });
     Then([&] {
-        EXPECT_EQ(ItemText(Up(), 103), "-0.7500000000");
-        EXPECT_EQ(ItemText(Up(), 105), "-0.7500000000") << "the fields still show ten decimals";
+        EXPECT_EQ(ItemText(Up(), IDC_LEFT), "-0.7500000000");
+        EXPECT_EQ(ItemText(Up(), IDC_RIGHT), "-0.7500000000") << "the fields still show ten decimals";
         host_->press(VK_RETURN);
     });
     Then([&] {
@@ -111,11 +111,11 @@ TEST_F(ProgramDialogs, ABadFieldIsNamedAndTheFieldsBeforeItKeepTheirValues) {
     Menu('E', 'O');
     Then([&] {
         HWND dlg = Up();
-        SetDlgItemText(dlg, 101, "300 steps");
-        SetDlgItemText(dlg, 102, "1.5e-3");
-        SetDlgItemText(dlg, 103, "2,5");
-        SetDlgItemText(dlg, 105, "abc");
-        SetDlgItemText(dlg, 104, "also bad");
+        SetDlgItemText(dlg, IDC_ITERATIONS, "300 steps");
+        SetDlgItemText(dlg, IDC_TOP, "1.5e-3");
+        SetDlgItemText(dlg, IDC_LEFT, "2,5");
+        SetDlgItemText(dlg, IDC_RIGHT, "abc");
+        SetDlgItemText(dlg, IDC_BOTTOM, "also bad");
         host_->press(VK_RETURN);
     });
     Then([&] {
@@ -132,7 +132,7 @@ TEST_F(ProgramDialogs, ABadFieldIsNamedAndTheFieldsBeforeItKeepTheirValues) {
     });
     Then([&] {
         ASSERT_EQ(Title(Up()), "Options");
-        SetDlgItemText(Up(), 101, "65536");
+        SetDlgItemText(Up(), IDC_ITERATIONS, "65536");
         host_->press(VK_RETURN);
     });
     Then([&] {
@@ -156,7 +156,7 @@ TEST_F(ProgramDialogs, OptionsDuringARenderChangesTheLimitOfTheFollowingRows) {
     Then([&] {
         ASSERT_EQ(Title(Up()), "Options");
         EXPECT_EQ(Do, 1) << "the render waits for the dialog";
-        SetDlgItemText(Up(), 101, "3");
+        SetDlgItemText(Up(), IDC_ITERATIONS, "3");
         host_->press(VK_RETURN);
     });
     Then([&] {
@@ -198,9 +198,9 @@ TEST_F(ProgramDialogs, AboutClosesWithEnterButNotWithEscape) {
         Then([&] {
             HWND dlg = Up();
             ASSERT_EQ(Title(dlg), "About");
-            EXPECT_EQ(ItemText(dlg, 114), "1.1");
-            EXPECT_EQ(ItemText(dlg, 115), "Jan 23 1995");
-            EXPECT_NE(ItemText(dlg, 113).find("Quil"), std::string::npos);
+            EXPECT_EQ(ItemText(dlg, IDC_VERSION), "1.1");
+            EXPECT_EQ(ItemText(dlg, IDC_BUILDDATE), "Jan 23 1995");
+            EXPECT_NE(ItemText(dlg, IDC_CREDITS).find("Quil"), std::string::npos);
             host_->press(VK_ESCAPE);
         });
         Then([&] {

@@ -244,10 +244,10 @@ static void OnCommand(HWND hWnd, WPARAM wParam)
         }
 
     switch (wParam) {
-    case IDM_OPTIONS: DialogBox(hInst1, "OptionsDlg", hWnd, (DLGPROC)lpfnOptionsDlgProc); break;
+    case IDM_OPTIONS: DialogBox(hInst1, IDD_OPTIONS, hWnd, (DLGPROC)lpfnOptionsDlgProc);  break;
     case IDM_COPY:    OnCopy(hWnd);                                                       break;
     case IDM_EXIT:    DestroyWindow(hWnd);                                                break;
-    case IDM_ABOUT:   DialogBox(hInst1, "AboutDlg", hWnd, (DLGPROC)lpfnAboutDlgProc);     break;
+    case IDM_ABOUT:   DialogBox(hInst1, IDD_ABOUT, hWnd, (DLGPROC)lpfnAboutDlgProc);      break;
     case IDM_START:   OnStart(hWnd);                                                      break;
     case IDM_STOP:    Do = 0;                                                             break;
     case IDM_RESET:   ResetView();                                                        break;

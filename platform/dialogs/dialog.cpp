@@ -146,15 +146,6 @@ Rect place_dialog(const DialogTemplate& t, DWORD style, DWORD ex_style, HWND own
 
 }  // namespace
 
-HFONT dialog_font(std::string_view face, int point_size) {
-    std::string name(face.substr(0, LF_FACESIZE - 1));
-    // The system font is 16 pixels from top to bottom; the others are as
-    // many points tall at 96 pixels to the inch.
-    int height = same_resource_name(name.c_str(), "System") ? 16 : -((point_size * 96 + 36) / 72);
-    return CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, name.c_str());
-}
-
 DialogState* find_dialog(HWND hwnd) {
     auto it = dialogs().find(hwnd);
     return it == dialogs().end() || !IsWindow(hwnd) ? nullptr : &it->second;
@@ -183,7 +174,7 @@ HWND create_dialog(const DialogTemplate& t, HINSTANCE instance, HWND owner, DLGP
     bool own_font = (t.style & DS_SETFONT) && !t.face.empty() && t.point_size > 0;
     std::string face = own_font ? t.face : "System";
     int points = own_font ? t.point_size : 10;
-    c.state.font = dialog_font(face, points);
+    c.state.font = create_dialog_font(face, points, FW_NORMAL);
     c.state.units = dialog_base_units(face, points);
     for (const DialogItem& item : t.items)
         if (item.control == ControlClass::Button && (item.style & 0x0F) == BS_DEFPUSHBUTTON) {

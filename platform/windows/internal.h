@@ -128,7 +128,9 @@ void invalidate_frame(Window& w);   // redraws the non-client area at once
 void draw_nonclient(Window& w);     // the frame, caption and menu bar
 bool find_window_to_paint(HWND filter, HWND& out);
 
-// Whether a window was made by the platform (menus, and later the dialog manager's classes).
+// Registers a class of the platform's own (the pop-up menus', the dialogs'
+// and their controls'), which the program can never unregister. A class
+// already known by that name is returned as it is.
 WindowClass* register_system_class(const WNDCLASS& wc);
 
 // Runs a modal message loop: `owner` (if any) is disabled, messages are
