@@ -21,10 +21,11 @@ fail() {
     exit 1
 }
 
-# Starts an Xvfb of this test's own on a free display; sets DISPLAY and SERVER_PID.
+# start_server [WIDTHxHEIGHT]: starts an Xvfb of this test's own on a free
+# display, with a screen of 1280x1024 unless told; sets DISPLAY and SERVER_PID.
 start_server() {
     command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
-    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "${1:-1280x1024}x24" 3>"$WORK/display" 2>"$WORK/xvfb.log" &
     SERVER_PID=$!
     for _ in $(seq 100); do
         [ -s "$WORK/display" ] && break

@@ -12,6 +12,10 @@
 // Pop-up menus are override-redirect windows showing their whole surface,
 // placed exactly where the platform asks.
 //
+// A main window or dialog that the program places where it would not lie
+// wholly on the work area (placement.h) is moved onto it by the least
+// distance, and the platform hears of that as of a window manager's move.
+//
 // Every emulated pixel is a scale x scale block of physical pixels: Xft.dpi
 // of 192 or more gives 2, and mouse positions are scaled back.
 #pragma once
@@ -71,6 +75,7 @@ private:
         XIC xic = nullptr;
         std::unique_ptr<BackingImage> image;
         Rect known;                  // the frame as the server has it
+        Rect moved_to;               // where the host last moved the window onto the work area
         bool mapped = false;         // asked to be mapped, and not unmapped since
         bool viewable = false;       // mapped as far as the server has said
         int expected_unmaps = 0;     // unmaps the host asked for itself
@@ -81,9 +86,10 @@ private:
     X11Host() = default;
     bool managed(const Entry& e) const;
     Rect shown_part(const Entry& e) const;  // on the surface, in emulated pixels
-    void x_geometry(const Entry& e, int& x, int& y, int& w, int& h) const;
-    void create_window(Entry& e);
-    void configure(Entry& e);
+    void x_geometry(const Entry& e, const Rect& frame, int& x, int& y, int& w, int& h) const;
+    Rect placed(const Entry& e, const Rect& frame) const;
+    void create_window(Entry& e, const Rect& frame);
+    void configure(Entry& e, const Rect& frame);
     void sync_mapping(Entry& e);
     void redraw(Entry& e, const Rect& surface_area);
     void request_focus(Entry& e);
