@@ -360,6 +360,101 @@ TEST_F(ProgramDialogs, APaintWithoutItsPaletteStillShowsThePicture) {
     EXPECT_EQ(Run(), 0);
 }
 
+// Another program destroys the host window of a dialog, a message box or
+// the open menu: each ends as Cancel (the About box as OK, its only way
+// out) or Esc would end it, and the program goes on.
+TEST_F(ProgramDialogs, AboutWhoseWindowIsDestroyedEndsAsItsOk) {
+    HWND about = nullptr;
+    Menu('F', 'A');
+    Then([&] {
+        about = Up();
+        ASSERT_EQ(Title(about), "About");
+        host_->destroy_from_outside(about);
+    });
+    Then([&] {
+        EXPECT_FALSE(IsWindow(about));
+        EXPECT_EQ(Up(), Main());
+        EXPECT_TRUE(IsWindowEnabled(Main()));
+        Menu('F', 'A');  // the menus open again
+    });
+    Then([&] {
+        EXPECT_EQ(Title(Up()), "About");
+        host_->press(VK_RETURN);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ProgramDialogs, OptionsWhoseWindowIsDestroyedEndsAsCancel) {
+    Menu('E', 'O');
+    Then([&] {
+        host_->press(VK_TAB);
+        host_->press(VK_TAB);
+        host_->type("42");
+        SetDlgItemText(Up(), IDC_LEFT, "-0.5");
+        host_->destroy_from_outside(Up());
+    });
+    Then([&] {
+        EXPECT_EQ(Up(), Main());
+        EXPECT_TRUE(IsWindowEnabled(Main()));
+        EXPECT_EQ(iMaxDel, 256) << "nothing typed is stored";
+        EXPECT_EQ(leftVorn, DEFAULT_LEFT);
+        EXPECT_TRUE(platform::shown_messages().empty());
+        Start();
+    });
+    Then([&] { EXPECT_EQ(RowsMatching(kDefaultView, 256), 316) << "the program goes on"; });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ProgramDialogs, AMessageBoxWhoseWindowIsDestroyedEndsAsOkAndItsDialogStays) {
+    Menu('E', 'O');
+    Then([&] {
+        SetDlgItemText(Up(), IDC_TOP, "bad");
+        host_->press(VK_RETURN);
+    });
+    Then([&] {
+        ASSERT_EQ(platform::shown_messages().size(), 1u);
+        host_->destroy_from_outside(platform::shown_messages()[0].box);
+    });
+    Then([&] {
+        EXPECT_EQ(platform::shown_messages()[0].result, IDOK);
+        ASSERT_EQ(Title(Up()), "Options") << "the dialog under the box goes on";
+        EXPECT_TRUE(IsWindowEnabled(Up()));
+        host_->press(VK_ESCAPE);
+    });
+    Then([&] { EXPECT_EQ(Up(), Main()); });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ProgramDialogs, AMenuWhoseWindowIsDestroyedCloses) {
+    auto popup = [] {
+        for (HWND h : platform::stacking_order())
+            if (platform::Window* w = platform::find_window(h); w && w->cls->name == platform::kMenuClass) return h;
+        return HWND(nullptr);
+    };
+    host_->press_with_alt('M');
+    Then([&] {
+        ASSERT_NE(popup(), nullptr);
+        host_->destroy_from_outside(popup());
+    });
+    Then([&] {
+        EXPECT_EQ(popup(), nullptr);
+        EXPECT_FALSE(platform::menu_tracking());
+        Start();  // keys reach the main window and its menus again
+    });
+    Then([&] { EXPECT_EQ(RowsMatching(kDefaultView, 256), 316); });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The main window's own host window gone: the program ends as its close
+// command would end it, with all it took given back.
+TEST_F(ProgramDialogs, AMainWindowWhoseWindowIsDestroyedEndsTheProgram) {
+    Start();
+    Then([&] { Menu('F', 'A'); });
+    Then([&] { host_->destroy_from_outside(Main()); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(FindWindow("VornProg", nullptr), nullptr);
+}
+
 class TrueColourProgram : public ProgramDialogs {
 public:
     TrueColourProgram() { bits_per_pixel_ = 24; }

@@ -95,6 +95,25 @@ LRESULT default_processing(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
+// A dialog whose host window another program destroyed can be seen and
+// used no more. It ends as Cancel would end it (Esc, or the close command);
+// when its procedure refuses that, as its default button would (the only
+// way out of a box with OK alone); and when it refuses both, with IDCANCEL
+// all the same. Its modal loop is woken to see it ended.
+void end_lost_dialog(HWND dialog) {
+    auto ended = [dialog] {
+        DialogState* d = find_dialog(dialog);
+        return !d || d->ended;
+    };
+    auto press = [dialog](int id) {
+        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    };
+    press(IDCANCEL);
+    if (!ended()) press(find_dialog(dialog)->default_id);
+    if (!ended()) EndDialog(dialog, IDCANCEL);
+    PostMessage(dialog, WM_NULL, 0, 0);
+}
+
 LRESULT CALLBACK dialog_window_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
@@ -157,9 +176,10 @@ void register_dialog_classes() {
         wc.lpfnWndProc = proc;
         wc.lpszClassName = name;
         wc.hbrBackground = background;
-        register_system_class(wc);
+        return register_system_class(wc);
     };
-    add(kDialogClass, dialog_window_proc, reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_WINDOW + 1)));
+    add(kDialogClass, dialog_window_proc, reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_WINDOW + 1)))
+        ->host_window_gone = end_lost_dialog;
     add(kButtonClass, button_proc, nullptr);
     add(kStaticClass, static_proc, nullptr);
     add(kEditClass, edit_proc, nullptr);

@@ -65,3 +65,15 @@ expect_prop() {
     got="$(LC_ALL=C.UTF-8 timeout 5 xprop -id "$WIN" "$1")"
     [[ "$got" == *"$2"* ]] || fail "$1 is \"$got\", wanted \"$2\" in it"
 }
+
+# wait_popup: waits for a pop-up menu of the client, a visible window of its
+# class beside the main window WIN; sets POPUP.
+wait_popup() {
+    POPUP=""
+    for _ in $(seq 200); do
+        POPUP="$(xdotool search --all --onlyvisible --pid "$CLIENT_PID" --class '^Vorn$' 2>/dev/null | grep -vx "$WIN" | head -1)"
+        [ -n "$POPUP" ] && return 0
+        sleep 0.05
+    done
+    fail "no pop-up menu"
+}

@@ -164,13 +164,7 @@ menu_mouse)
     # A click on "Mandelbrot" in the bar opens its pop-up, a window of its
     # own; a click on its first item, while the menu holds the mouse, is Start.
     timeout 5 xdotool mousemove --window "$WIN" 200 10 click 1
-    POPUP=""
-    for _ in $(seq 200); do
-        POPUP="$(xdotool search --all --onlyvisible --pid "$CLIENT_PID" --class '^Vorn$' 2>/dev/null | grep -vx "$WIN" | head -1)"
-        [ -n "$POPUP" ] && break
-        sleep 0.05
-    done
-    [ -n "$POPUP" ] || fail "no pop-up menu"
+    wait_popup
     timeout 5 xdotool mousemove --window "$POPUP" 20 10 click 1
     wait_line "command 104"
     ;;

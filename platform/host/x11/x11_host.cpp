@@ -54,7 +54,7 @@ X11Host::~X11Host() {
         for (auto& [hwnd, e] : windows_.entries()) {
             if (e.xic) XDestroyIC(e.xic);
             e.image.reset();
-            XDestroyWindow(c_.display, e.xwin);
+            if (!e.gone) XDestroyWindow(c_.display, e.xwin);
         }
         if (xim_) XCloseIM(xim_);
         if (gc_) XFreeGC(c_.display, gc_);
@@ -182,6 +182,7 @@ void X11Host::update_window(const HostWindow& window, std::shared_ptr<const Surf
     if (const Entry* known = windows_.find(window.hwnd)) old = known->info;
     bool fresh = false;
     Entry& e = windows_.put(window, std::move(surface), fresh);
+    if (e.gone) return;
     // A frame the server does not have yet is the program's placing (the
     // window manager's own moves come back as the frame the server has).
     Rect frame = fresh || window.frame != e.known ? placed(e, window.frame) : window.frame;
@@ -214,14 +215,14 @@ void X11Host::destroy_window(HWND hwnd) {
     Entry* found = windows_.find(hwnd);
     if (!found) return;
     Entry& e = *found;
-    if (!c_.lost) {
+    if (!c_.lost && !e.gone) {
         if (windows_.grab == hwnd) XUngrabPointer(c_.display, CurrentTime);
         if (e.xic) XDestroyIC(e.xic);
         e.image.reset();
         XDestroyWindow(c_.display, e.xwin);
         XFlush(c_.display);
     }
-    by_xwin_.erase(e.xwin);
+    if (!e.gone) by_xwin_.erase(e.xwin);
     windows_.remove(hwnd);
     if (focus_pending_ == hwnd) focus_pending_ = nullptr;
 }
@@ -314,7 +315,7 @@ void X11Host::present(HWND hwnd, const Surface& surface, const HardwarePalette& 
                       std::span<const Rect> dirty) {
     if (c_.lost) return;
     Entry* found = windows_.find(hwnd);
-    if (!found) return;
+    if (!found || found->gone) return;
     Entry& e = *found;
     set_palette(palette, palette_version);
     int w = surface.width() * c_.scale, h = surface.height() * c_.scale;
