@@ -197,7 +197,9 @@ void X11Host::update_window(const HostWindow& window, std::shared_ptr<const Surf
     }
     if (!fresh && (frame != e.known || window.wm_frame != old.wm_frame || window.sizable != old.sizable))
         configure(e, frame);
-    // The platform learns of a window moved onto the screen as of any move.
+    // The platform learns of a window moved onto the screen as of any move,
+    // once for each such move.
+    if (window.frame == e.known) e.moved_to = Rect{};
     if (frame != window.frame && frame != e.moved_to) {
         e.moved_to = frame;
         HostEvent m = moved_event(window.hwnd, frame.left, frame.top);
