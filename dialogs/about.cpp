@@ -7,10 +7,6 @@
 #include "dialogs/artwork.h"
 #include "window/vorn.h"
 
-#define IDC_CREDITS 113
-#define IDC_VERSION 114
-#define IDC_BUILDDATE 115
-
 static const TITLETEXT AboutTitle[] = {{200, 30, "Quil's"}, {200, 75, "Mandelbrot"}, {250, 115, "Program"}};
 
 BOOL CALLBACK ABOUTDLGPROC(HWND hdlg, UINT messg, WPARAM wParam, LPARAM lParam)

@@ -2,17 +2,17 @@
  * OPTIONS.CPP -- the Options dialog: the iteration limit and the four edges
  * of the view, typed in. Fields are read in order; the first that is not
  * accepted is named in a message, and those before it keep their new values.
+ *
+ * The edges are shown with ten decimals, which a deep zoom goes past. An
+ * edge whose field still holds the very text it was filled with keeps the
+ * exact value behind that text, so that OK on a view the user did not
+ * touch leaves it as it was.
  */
 #include <stdio.h>
+#include <string.h>
 
 #include "dialogs/fields.h"
 #include "window/vorn.h"
-
-#define IDC_ITERATIONS 101
-#define IDC_TOP 102
-#define IDC_LEFT 103
-#define IDC_BOTTOM 104
-#define IDC_RIGHT 105
 
 /* The coordinate fields in the order they are read. */
 static const struct {
@@ -26,18 +26,25 @@ static const struct {
     {IDC_BOTTOM, &botVorn, "Re-enter the bottom coordinate."},
 };
 
+/* The coordinate fields in the order they are filled: top, left, bottom, right. */
+static const int FillOrder[4] = {0, 1, 3, 2};
+
+static char szFilled[4][FIELD_BUFFER];  /* each coordinate field's text as filled */
+static double dFilled[4];               /* the exact value it was filled from    */
+
 static void FillFields(HWND hdlg, char* szMessage)
 {
+    int i, j;
+
     snprintf(szMessage, FIELD_BUFFER, "%u", (unsigned)iMaxDel);
     SetDlgItemText(hdlg, IDC_ITERATIONS, szMessage);
-    snprintf(szMessage, FIELD_BUFFER, "%.10f", topVorn);
-    SetDlgItemText(hdlg, IDC_TOP, szMessage);
-    snprintf(szMessage, FIELD_BUFFER, "%.10f", leftVorn);
-    SetDlgItemText(hdlg, IDC_LEFT, szMessage);
-    snprintf(szMessage, FIELD_BUFFER, "%.10f", botVorn);
-    SetDlgItemText(hdlg, IDC_BOTTOM, szMessage);
-    snprintf(szMessage, FIELD_BUFFER, "%.10f", rightVorn);
-    SetDlgItemText(hdlg, IDC_RIGHT, szMessage);
+    for (j = 0; j < 4; j++) {
+        i = FillOrder[j];
+        dFilled[i] = *CoordFields[i].lpValue;
+        snprintf(szMessage, FIELD_BUFFER, "%.10f", dFilled[i]);
+        SetDlgItemText(hdlg, CoordFields[i].iControl, szMessage);
+        strcpy(szFilled[i], szMessage);
+    }
 }
 
 /* Reads every field; TRUE when all were accepted. */
@@ -56,7 +63,9 @@ static BOOL ReadFields(HWND hdlg, char* szMessage)
 
     for (i = 0; i < sizeof(CoordFields) / sizeof(CoordFields[0]); i++) {
         GetDlgItemText(hdlg, CoordFields[i].iControl, szMessage, FIELD_BUFFER);
-        if (!ReadCoordinate(szMessage, &dValue)) {
+        if (strcmp(szMessage, szFilled[i]) == 0)
+            dValue = dFilled[i];
+        else if (!ReadCoordinate(szMessage, &dValue)) {
             MessageBox(hdlg, CoordFields[i].szError, "Error", MB_OK);
             return FALSE;
         }

@@ -1,32 +1,33 @@
 /*
  * MENU.CPP -- the menu "MENU" as data. No item starts greyed or checked,
- * and the program never changes the menu; command 109 belongs to no item.
+ * and the program never changes the menu.
  */
 #include "resources/menu.h"
 
 #include "platform/windows/menu.h"
+#include "resources/resource.h"
 
 const MENUITEMTEMPLATE MenuTemplate[] = {
     {MF_POPUP, 0, "&File"},
-        {MF_STRING, 103, "&About"},
+        {MF_STRING, IDM_ABOUT, "&About"},
         {MF_SEPARATOR, 0, NULL},
-        {MF_STRING | MF_END, 102, "E&xit"},
+        {MF_STRING | MF_END, IDM_EXIT, "E&xit"},
     {MF_POPUP, 0, "&Edit"},
-        {MF_STRING, 101, "&Copy"},
+        {MF_STRING, IDM_COPY, "&Copy"},
         {MF_SEPARATOR, 0, NULL},
-        {MF_STRING | MF_END, 2, "&Options"},
+        {MF_STRING | MF_END, IDM_OPTIONS, "&Options"},
     {MF_POPUP, 0, "&Palette"},
-        {MF_STRING, 1, "&Default"},
-        {MF_STRING, 3, "&PurpleGreen"},
-        {MF_STRING, 110, "&Rainbow"},
-        {MF_STRING, 111, "&Grey"},
-        {MF_STRING, 112, "&Zebra"},
-        {MF_STRING, 108, "Rando&m"},
-        {MF_STRING | MF_END, 107, "&Animate Colors"},
+        {MF_STRING, IDM_DEFAULT, "&Default"},
+        {MF_STRING, IDM_PURPLEGREEN, "&PurpleGreen"},
+        {MF_STRING, IDM_RAINBOW, "&Rainbow"},
+        {MF_STRING, IDM_GREY, "&Grey"},
+        {MF_STRING, IDM_ZEBRA, "&Zebra"},
+        {MF_STRING, IDM_RANDOM, "Rando&m"},
+        {MF_STRING | MF_END, IDM_ANIMATE, "&Animate Colors"},
     {MF_POPUP | MF_END, 0, "&Mandelbrot"},
-        {MF_STRING, 104, "&Start"},
-        {MF_STRING, 105, "Sto&p"},
-        {MF_STRING | MF_END, 106, "&Reset"},
+        {MF_STRING, IDM_START, "&Start"},
+        {MF_STRING, IDM_STOP, "Sto&p"},
+        {MF_STRING | MF_END, IDM_RESET, "&Reset"},
 };
 
 void AddMenuResources(void)

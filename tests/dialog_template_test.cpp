@@ -6,6 +6,7 @@
 #include "platform/win.h"
 #include "platform/resources/registry.h"
 #include "resources/dialogs.h"
+#include "resources/resource.h"
 #include "tests/dialog_template_writer.h"
 
 using platform::ControlClass;
@@ -30,37 +31,37 @@ struct Layout {
 };
 
 const Layout kAbout = {
-    "AboutDlg", WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 13, -7, 239, 206, "About", 10, "System",
+    IDD_ABOUT, WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 13, -7, 239, 206, "About", 10, "System",
     {
         {94, 186, 50, 14, IDOK, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, B, "OK"},
-        {10, 88, 220, 91, 113, kLabel, S, ""},
-        {4, 83, 231, 98, -1, kChild | SS_BLACKFRAME, S, ""},
-        {128, 135, 101, 41, -1, kChild | SS_BLACKFRAME, S, ""},
-        {133, 151, 43, 10, -1, kLabel, S, "Version:"},
-        {133, 164, 43, 10, -1, kLabel, S, "Build Date:"},
-        {133, 139, 89, 9, -1, kLabel, S, "Other Useless Information:"},
-        {172, 151, 52, 10, 114, kLabel, S, "Text"},
-        {172, 164, 52, 10, 115, kLabel, S, "Text"},
+        {10, 88, 220, 91, IDC_CREDITS, kLabel, S, ""},
+        {4, 83, 231, 98, IDC_STATIC, kChild | SS_BLACKFRAME, S, ""},
+        {128, 135, 101, 41, IDC_STATIC, kChild | SS_BLACKFRAME, S, ""},
+        {133, 151, 43, 10, IDC_STATIC, kLabel, S, "Version:"},
+        {133, 164, 43, 10, IDC_STATIC, kLabel, S, "Build Date:"},
+        {133, 139, 89, 9, IDC_STATIC, kLabel, S, "Other Useless Information:"},
+        {172, 151, 52, 10, IDC_VERSION, kLabel, S, "Text"},
+        {172, 164, 52, 10, IDC_BUILDDATE, kLabel, S, "Text"},
     }};
 
 const Layout kOptions = {
-    "OptionsDlg", WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 2, 16, 224, 117,
+    IDD_OPTIONS, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 2, 16, 224, 117,
     "Options", 8, "MS Sans Serif",
     {
         {57, 96, 50, 14, IDOK, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, B, "OK"},
         {117, 96, 50, 14, IDCANCEL, kChild | BS_PUSHBUTTON | WS_TABSTOP, B, "Cancel"},
-        {37, 22, 65, 10, -1, kLabel, S, "Maximum Iterations:"},
-        {104, 19, 30, 14, 101, kField, E, ""},
-        {23, 43, 74, 14, 102, kField, E, ""},
-        {23, 64, 74, 14, 103, kField, E, ""},
-        {5, 46, 16, 10, -1, kLabel, S, "Top:"},
-        {5, 67, 16, 10, -1, kLabel, S, "Left:"},
-        {205, 5, 16, 16, -1, kChild | SS_ICON, S, "VornIcon"},
-        {4, 5, 14, 16, -1, kChild | SS_ICON, S, "VornIcon"},
-        {139, 43, 74, 14, 104, kField, E, ""},
-        {139, 64, 74, 14, 105, kField, E, ""},
-        {111, 46, 26, 10, -1, kLabel, S, "Bottom:"},
-        {116, 67, 21, 10, -1, kLabel, S, "Right:"},
+        {37, 22, 65, 10, IDC_STATIC, kLabel, S, "Maximum Iterations:"},
+        {104, 19, 30, 14, IDC_ITERATIONS, kField, E, ""},
+        {23, 43, 74, 14, IDC_TOP, kField, E, ""},
+        {23, 64, 74, 14, IDC_LEFT, kField, E, ""},
+        {5, 46, 16, 10, IDC_STATIC, kLabel, S, "Top:"},
+        {5, 67, 16, 10, IDC_STATIC, kLabel, S, "Left:"},
+        {205, 5, 16, 16, IDC_STATIC, kChild | SS_ICON, S, "VornIcon"},
+        {4, 5, 14, 16, IDC_STATIC, kChild | SS_ICON, S, "VornIcon"},
+        {139, 43, 74, 14, IDC_BOTTOM, kField, E, ""},
+        {139, 64, 74, 14, IDC_RIGHT, kField, E, ""},
+        {111, 46, 26, 10, IDC_STATIC, kLabel, S, "Bottom:"},
+        {116, 67, 21, 10, IDC_STATIC, kLabel, S, "Right:"},
     }};
 
 std::span<const uint8_t> template_bytes(const char* name) {
@@ -131,12 +132,12 @@ TEST(DialogTemplateReader, WritesBackToTheSameBytes) {
     auto t = platform::parse_dialog_template(bytes);
     ASSERT_TRUE(t);
     EXPECT_EQ(write_dialog_template(*t), bytes);
-    EXPECT_EQ(write_dialog_template(*platform::parse_dialog_template(template_bytes("OptionsDlg"))),
-              std::vector<uint8_t>(template_bytes("OptionsDlg").begin(), template_bytes("OptionsDlg").end()));
+    EXPECT_EQ(write_dialog_template(*platform::parse_dialog_template(template_bytes(IDD_OPTIONS))),
+              std::vector<uint8_t>(template_bytes(IDD_OPTIONS).begin(), template_bytes(IDD_OPTIONS).end()));
 }
 
 TEST(DialogTemplateReader, EveryCutOfATemplateIsRefused) {
-    for (const char* name : {"AboutDlg", "OptionsDlg"}) {
+    for (const char* name : {IDD_ABOUT, IDD_OPTIONS}) {
         std::span<const uint8_t> whole = template_bytes(name);
         // Each prefix is copied, so that reading past it is seen by the sanitizers.
         for (size_t n = 0; n < whole.size(); ++n) {

@@ -19,12 +19,12 @@ bool g_init_returns = TRUE;
 BOOL CALLBACK OptionsProc(HWND hdlg, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
-        SetDlgItemText(hdlg, 101, "256");
-        SetDlgItemText(hdlg, 102, "1.3000000000");
-        SetDlgItemText(hdlg, 103, "-2.0000000000");
-        SetDlgItemText(hdlg, 104, "-1.3000000000");
-        SetDlgItemText(hdlg, 105, "0.8000000000");
-        if (!g_init_returns) SetFocus(GetDlgItem(hdlg, 102));
+        SetDlgItemText(hdlg, IDC_ITERATIONS, "256");
+        SetDlgItemText(hdlg, IDC_TOP, "1.3000000000");
+        SetDlgItemText(hdlg, IDC_LEFT, "-2.0000000000");
+        SetDlgItemText(hdlg, IDC_BOTTOM, "-1.3000000000");
+        SetDlgItemText(hdlg, IDC_RIGHT, "0.8000000000");
+        if (!g_init_returns) SetFocus(GetDlgItem(hdlg, IDC_TOP));
         return g_init_returns;
     case WM_COMMAND:
         if (HIWORD(wParam) != BN_CLICKED) return FALSE;
@@ -40,9 +40,9 @@ BOOL CALLBACK OptionsProc(HWND hdlg, UINT message, WPARAM wParam, LPARAM) {
 BOOL CALLBACK AboutProc(HWND hdlg, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
-        SetDlgItemText(hdlg, 113, "A paragraph of credits.\nA second line.");
-        SetDlgItemText(hdlg, 114, "1.1");
-        SetDlgItemText(hdlg, 115, "Jan 23 1995");
+        SetDlgItemText(hdlg, IDC_CREDITS, "A paragraph of credits.\nA second line.");
+        SetDlgItemText(hdlg, IDC_VERSION, "1.1");
+        SetDlgItemText(hdlg, IDC_BUILDDATE, "Jan 23 1995");
         return TRUE;
     case WM_PAINT: {
         HDC dc = GetDC(hdlg);
@@ -72,8 +72,8 @@ public:
         g_commands.clear();
         g_init_returns = TRUE;
     }
-    int Options() { return DialogBox(nullptr, "OptionsDlg", owner, OptionsProc); }
-    int About() { return DialogBox(nullptr, "AboutDlg", owner, AboutProc); }
+    int Options() { return DialogBox(nullptr, IDD_OPTIONS, owner, OptionsProc); }
+    int About() { return DialogBox(nullptr, IDD_ABOUT, owner, AboutProc); }
 };
 
 TEST_F(DialogTest, TabAndShiftTabRunOverTheTabStopsInTemplateOrder) {
@@ -86,7 +86,8 @@ TEST_F(DialogTest, TabAndShiftTabRunOverTheTabStopsInTemplateOrder) {
     s.push_back([&] { host->press(VK_ESCAPE); });
     Script(s);
     EXPECT_EQ(Options(), 20);
-    EXPECT_EQ(order, (std::vector<int>{1, 2, 101, 102, 103, 104, 105, 1, 105, 104}));
+    EXPECT_EQ(order, (std::vector<int>{IDOK, IDCANCEL, IDC_ITERATIONS, IDC_TOP, IDC_LEFT, IDC_BOTTOM, IDC_RIGHT, IDOK,
+                                       IDC_RIGHT, IDC_BOTTOM}));
 }
 
 TEST_F(DialogTest, TabSelectsAllOfAFieldButTheMouseOnlyPlacesTheCaret) {
@@ -95,11 +96,11 @@ TEST_F(DialogTest, TabSelectsAllOfAFieldButTheMouseOnlyPlacesTheCaret) {
     Script({[&] { host->press(VK_TAB), host->press(VK_TAB), host->press(VK_TAB); },
             [&] {
                 dlg = Up();
-                by_tab = SendDlgItemMessage(dlg, 102, EM_GETSEL, 0, 0);
-                ClickItem(dlg, 103, 3);  // just inside the left edge
+                by_tab = SendDlgItemMessage(dlg, IDC_TOP, EM_GETSEL, 0, 0);
+                ClickItem(dlg, IDC_LEFT, 3);  // just inside the left edge
             },
             [&] {
-                by_click = SendDlgItemMessage(dlg, 103, EM_GETSEL, 0, 0);
+                by_click = SendDlgItemMessage(dlg, IDC_LEFT, EM_GETSEL, 0, 0);
                 host->type("7");
             },
             [&] { host->press(VK_ESCAPE); }});
@@ -122,7 +123,7 @@ TEST_F(DialogTest, EnterEscTheSystemMenuAndTheButtonsEndTheOptionsDialog) {
         {"click on Cancel", [](DialogTest& t) { t.ClickItem(Up(), IDCANCEL); }, 20, {IDCANCEL}},
         {"click on OK", [](DialogTest& t) { t.ClickItem(Up(), IDOK); }, 10, {IDOK}},
         {"Space on Cancel", [](DialogTest& t) { t.host->press(VK_TAB), t.host->press(VK_SPACE); }, 20, {IDCANCEL}},
-        {"Enter in a field", [](DialogTest& t) { t.ClickItem(Up(), 104), t.host->press(VK_RETURN); }, 10, {IDOK}},
+        {"Enter in a field", [](DialogTest& t) { t.ClickItem(Up(), IDC_BOTTOM), t.host->press(VK_RETURN); }, 10, {IDOK}},
         {"Enter on Cancel", [](DialogTest& t) { t.host->press(VK_TAB), t.host->press(VK_RETURN); }, 20, {IDCANCEL}},
     };
     for (const Closer& c : cases) {
@@ -174,8 +175,8 @@ TEST_F(DialogTest, DialogsArePlacedInDialogUnitsFromTheOwnersClientArea) {
         bool sysmenu;
     };
     // MS Sans Serif 8 measures 6 x 13, System 10 measures 8 x 16.
-    const Place cases[] = {{"OptionsDlg", 2 * 6 / 4, 16 * 13 / 8, 224 * 6 / 4, (117 * 13 + 4) / 8, true},
-                           {"AboutDlg", 13 * 8 / 4, -7 * 16 / 8, 239 * 8 / 4, 206 * 16 / 8, false}};
+    const Place cases[] = {{IDD_OPTIONS, 2 * 6 / 4, 16 * 13 / 8, 224 * 6 / 4, (117 * 13 + 4) / 8, true},
+                           {IDD_ABOUT, 13 * 8 / 4, -7 * 16 / 8, 239 * 8 / 4, 206 * 16 / 8, false}};
     for (const Place& p : cases) {
         SCOPED_TRACE(p.name);
         POINT origin{0, 0}, owner_origin{0, 0};
@@ -202,10 +203,10 @@ TEST_F(DialogTest, DialogsArePlacedInDialogUnitsFromTheOwnersClientArea) {
 
 TEST_F(DialogTest, AFieldWithoutAutoScrollTakesOnlyWhatItsWidthShows) {
     std::string typed, after_more;
-    Script({[&] { host->press(VK_TAB), host->press(VK_TAB); },  // 101, all selected
+    Script({[&] { host->press(VK_TAB), host->press(VK_TAB); },  // the iterations field, all selected
             [&] { host->type("1234567890123"); },
-            [&] { typed = ItemText(Up(), 101); host->type("9"); },
-            [&] { after_more = ItemText(Up(), 101); host->press(VK_ESCAPE); }});
+            [&] { typed = ItemText(Up(), IDC_ITERATIONS); host->type("9"); },
+            [&] { after_more = ItemText(Up(), IDC_ITERATIONS); host->press(VK_ESCAPE); }});
     Options();
     ASSERT_GE(typed.size(), 5u) << "65535 fits";
     EXPECT_LT(typed.size(), 13u);
@@ -229,12 +230,12 @@ TEST_F(DialogTest, GetDlgItemTextCutsTheTextAtTheBufferSize) {
         for (const Case& c : cases) {
             char buffer[80];
             std::memset(buffer, '#', sizeof buffer);
-            int n = GetDlgItemText(d, 103, buffer, c.size);
+            int n = GetDlgItemText(d, IDC_LEFT, buffer, c.size);
             got.push_back({std::string(buffer), n});
         }
-        SetDlgItemText(d, 102, long_text.c_str());
+        SetDlgItemText(d, IDC_TOP, long_text.c_str());
         char buffer[80];
-        GetDlgItemText(d, 102, buffer, sizeof buffer);
+        GetDlgItemText(d, IDC_TOP, buffer, sizeof buffer);
         long_got = buffer;
         missing_count = GetDlgItemText(d, 999, missing, sizeof missing);
         host->press(VK_ESCAPE);
@@ -256,7 +257,7 @@ TEST_F(DialogTest, EditingKeysChangeTheFieldAsTyped) {
         std::function<void(DialogTest&)> keys;
         const char* text;
     };
-    // Field 102 starts as 1.3000000000, all selected by Tab.
+    // The top field starts as 1.3000000000, all selected by Tab.
     const Case cases[] = {
         {"typing replaces the selection", [](DialogTest& t) { t.host->type("0.5"); }, "0.5"},
         {"End, Backspace twice", [](DialogTest& t) { t.host->press(VK_END), t.host->press(VK_BACK), t.host->press(VK_BACK); },
@@ -270,7 +271,7 @@ TEST_F(DialogTest, EditingKeysChangeTheFieldAsTyped) {
         {"Shift+End selects to the end", [](DialogTest& t) {
              t.host->press(VK_HOME), t.host->press(VK_RIGHT), t.PressWithShift(VK_END), t.host->press(VK_DELETE);
          }, "1"},
-        {"a click places the caret", [](DialogTest& t) { t.ClickItem(Up(), 102, 3), t.host->type("-"); }, "-1.3000000000"},
+        {"a click places the caret", [](DialogTest& t) { t.ClickItem(Up(), IDC_TOP, 3), t.host->type("-"); }, "-1.3000000000"},
         // Typed characters come from the host as code points and reach the
         // field in the program's set, Windows-1252.
         {"a key that types the euro sign (AltGr+E)", [](DialogTest& t) { t.host->key_down('E', 0x20AC), t.host->key_up('E'); },
@@ -283,7 +284,7 @@ TEST_F(DialogTest, EditingKeysChangeTheFieldAsTyped) {
         std::string text;
         Script({[&] { host->press(VK_TAB), host->press(VK_TAB), host->press(VK_TAB); },
                 [&] { c.keys(*this); },
-                [&] { text = ItemText(Up(), 102); host->press(VK_ESCAPE); }});
+                [&] { text = ItemText(Up(), IDC_TOP); host->press(VK_ESCAPE); }});
         Options();
         EXPECT_EQ(text, c.text);
     }
@@ -291,11 +292,11 @@ TEST_F(DialogTest, EditingKeysChangeTheFieldAsTyped) {
 
 TEST_F(DialogTest, CtrlCAndCtrlVCopyAndPasteThroughTheClipboard) {
     std::string pasted;
-    Script({[&] { for (int i = 0; i < 4; ++i) host->press(VK_TAB); },  // 103, all selected
+    Script({[&] { for (int i = 0; i < 4; ++i) host->press(VK_TAB); },  // the left field, all selected
             [&] { PressWithCtrl('C'); },
-            [&] { host->press(VK_TAB); },  // 104, all selected
+            [&] { host->press(VK_TAB); },  // the bottom field, all selected
             [&] { PressWithCtrl('V'); },
-            [&] { pasted = ItemText(Up(), 104); host->press(VK_ESCAPE); }});
+            [&] { pasted = ItemText(Up(), IDC_BOTTOM); host->press(VK_ESCAPE); }});
     Options();
     EXPECT_EQ(pasted, "-2.0000000000");
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
@@ -306,7 +307,7 @@ TEST_F(DialogTest, WithoutTrueFromInitDialogTheFocusStaysWhereTheProcedureLeftIt
     int focus = 0;
     Script({[&] { focus = FocusId(); host->press(VK_ESCAPE); }});
     Options();
-    EXPECT_EQ(focus, 102) << "the procedure's choice, not the first tab stop";
+    EXPECT_EQ(focus, IDC_TOP) << "the procedure's choice, not the first tab stop";
 }
 
 TEST_F(DialogTest, TheAboutArtworkDrawnInPaintSurvivesTheDefaultPainting) {
@@ -350,7 +351,7 @@ TEST_F(DialogTest, ADialogGivesBackEverythingItTook) {
 TEST_F(DialogTest, AMissingTemplateOrOwnerFailsWithoutShowingAnything) {
     Script({});
     EXPECT_EQ(DialogBox(nullptr, "NoSuchDlg", owner, OptionsProc), -1);
-    EXPECT_EQ(DialogBox(nullptr, "OptionsDlg", reinterpret_cast<HWND>(uintptr_t(0x7777)), OptionsProc), -1);
+    EXPECT_EQ(DialogBox(nullptr, IDD_OPTIONS, reinterpret_cast<HWND>(uintptr_t(0x7777)), OptionsProc), -1);
     EXPECT_FALSE(EndDialog(owner, 1)) << "the owner is no dialog";
     EXPECT_EQ(platform::stacking_order().size(), 1u);
     EXPECT_EQ(platform::live_objects(), before);
@@ -373,8 +374,8 @@ TEST_F(DialogTest, Screenshots) {
         DLGPROC proc;
         const char* file;
     };
-    const Shot shots[] = {{"OptionsDlg", OPTIONSDLGPROC, "options-dialog.png"},
-                          {"AboutDlg", ABOUTDLGPROC, "about-dialog.png"}};
+    const Shot shots[] = {{IDD_OPTIONS, OPTIONSDLGPROC, "options-dialog.png"},
+                          {IDD_ABOUT, ABOUTDLGPROC, "about-dialog.png"}};
     for (const Shot& s : shots) {
         bool written = false;
         Script({[&] {

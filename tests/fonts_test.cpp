@@ -187,4 +187,18 @@ TEST(DialogBaseUnits, TheDialogFontsOfTheOldPlatform) {
     EXPECT_EQ(platform::live_gdi_objects(platform::GdiKind::Font), 0u);
 }
 
+// A measured face is measured in the regular weight that dialogs draw with:
+// half the average width of its letters, rounded, and its cell height.
+TEST(DialogBaseUnits, AreMeasuredInTheFontTheDialogDrawsWith) {
+    for (int points : {9, 10, 12, 14}) {
+        Font font(platform::create_dialog_font("Arial", points, FW_NORMAL));
+        ASSERT_NE(font.face(), nullptr);
+        int total = 0;
+        for (unsigned char c = 'A'; c <= 'Z'; ++c) total += font.face()->advance(c) + font.face()->advance(c + 32);
+        platform::DialogBaseUnits u = platform::dialog_base_units("Arial", points);
+        EXPECT_EQ(u.x, (total / 26 + 1) / 2) << points << " points";
+        EXPECT_EQ(u.y, font.face()->metrics.height) << points << " points";
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what lands there: the
-# program, the menu entry (valid for desktop-file-validate) and the icons.
+# program, the menu entry (valid for desktop-file-validate), the manual page
+# and the icons.
 set -euo pipefail
 build="$1"
 prefix="$(mktemp -d)"
@@ -18,6 +19,7 @@ grep -qx "Categories=Graphics;" "$desktop" || fail "wrong Categories"
 grep -qx "Exec=vorn" "$desktop" || fail "wrong Exec"
 grep -qx "Icon=vorn" "$desktop" || fail "wrong Icon"
 grep -qx "StartupWMClass=Vorn" "$desktop" || fail "wrong StartupWMClass"
+grep -q '^\.TH VORN 6 ' "$prefix/share/man/man6/vorn.6" 2>/dev/null || fail "the manual page vorn(6) is missing"
 for size in 16 32 48 256; do
     png="$prefix/share/icons/hicolor/${size}x${size}/apps/vorn.png"
     [ -f "$png" ] || fail "icon ${size}x${size} is missing"

@@ -4,6 +4,7 @@
 #include "platform/windows/chrome.h"
 #include "platform/windows/nonclient.h"
 #include "resources/menu.h"
+#include "resources/resource.h"
 #include "tests/window_fixture.h"
 
 namespace {
@@ -67,10 +68,14 @@ TEST_F(MenuTest, TheMenuResourceHoldsFourPopupsWithTheirCommands) {
         const char* text;
     };
     const Row rows[] = {
-        {0, 0, 103, "&About"},   {0, 1, 0, ""},           {0, 2, 102, "E&xit"},       {1, 0, 101, "&Copy"},
-        {1, 1, 0, ""},           {1, 2, 2, "&Options"},   {2, 0, 1, "&Default"},      {2, 1, 3, "&PurpleGreen"},
-        {2, 2, 110, "&Rainbow"}, {2, 3, 111, "&Grey"},    {2, 4, 112, "&Zebra"},      {2, 5, 108, "Rando&m"},
-        {2, 6, 107, "&Animate Colors"}, {3, 0, 104, "&Start"}, {3, 1, 105, "Sto&p"}, {3, 2, 106, "&Reset"},
+        {0, 0, IDM_ABOUT, "&About"},         {0, 1, 0, ""},
+        {0, 2, IDM_EXIT, "E&xit"},           {1, 0, IDM_COPY, "&Copy"},
+        {1, 1, 0, ""},                       {1, 2, IDM_OPTIONS, "&Options"},
+        {2, 0, IDM_DEFAULT, "&Default"},     {2, 1, IDM_PURPLEGREEN, "&PurpleGreen"},
+        {2, 2, IDM_RAINBOW, "&Rainbow"},     {2, 3, IDM_GREY, "&Grey"},
+        {2, 4, IDM_ZEBRA, "&Zebra"},         {2, 5, IDM_RANDOM, "Rando&m"},
+        {2, 6, IDM_ANIMATE, "&Animate Colors"}, {3, 0, IDM_START, "&Start"},
+        {3, 1, IDM_STOP, "Sto&p"},           {3, 2, IDM_RESET, "&Reset"},
     };
     const char* titles[] = {"&File", "&Edit", "&Palette", "&Mandelbrot"};
     ASSERT_EQ(GetMenuItemCount(menu), 4);
@@ -102,7 +107,7 @@ TEST_F(MenuTest, AltMThenSGivesStart) {
         host->press('S');
     }});
     Pump();
-    EXPECT_EQ(Commands(), std::vector<WPARAM>{104});
+    EXPECT_EQ(Commands(), std::vector<WPARAM>{IDM_START});
     EXPECT_EQ(Popup(), nullptr);
     EXPECT_EQ(GetCapture(), nullptr);
 }
@@ -115,13 +120,15 @@ struct KeyCase {
 
 TEST_F(MenuTest, KeyboardDrivesTheMenu) {
     const KeyCase cases[] = {
-        {"F10, right to Mandelbrot, down twice, Enter", {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN}, {105}},
-        {"F10, left wraps to Mandelbrot (past the system menu)", {VK_LEFT, VK_LEFT, VK_RETURN, VK_UP, VK_RETURN}, {106}},
-        {"F10, open File, mnemonic x", {VK_RETURN, 'X'}, {102}},
+        {"F10, right to Mandelbrot, down twice, Enter", {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN},
+         {IDM_STOP}},
+        {"F10, left wraps to Mandelbrot (past the system menu)", {VK_LEFT, VK_LEFT, VK_RETURN, VK_UP, VK_RETURN}, {IDM_RESET}},
+        {"F10, open File, mnemonic x", {VK_RETURN, 'X'}, {IDM_EXIT}},
         {"F10, Esc closes the pop-up, Esc leaves", {VK_DOWN, VK_ESCAPE, VK_ESCAPE}, {}},
-        {"F10, open Palette, arrows skip nothing, Enter", {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, {110}},
+        {"F10, open Palette, arrows skip nothing, Enter", {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN},
+         {IDM_RAINBOW}},
         {"F10 then a bar mnemonic then an item mnemonic", {'E', 'O'}, {2}},
-        {"F10, right from an open pop-up opens the next", {VK_DOWN, VK_RIGHT, VK_RETURN}, {101}},
+        {"F10, right from an open pop-up opens the next", {VK_DOWN, VK_RIGHT, VK_RETURN}, {IDM_COPY}},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -151,7 +158,7 @@ TEST_F(MenuTest, AltAloneEntersTheBarAndHighlightsTheFirstTitle) {
             [&] { host->press(VK_RETURN); }});
     Pump();
     EXPECT_TRUE(checked);
-    EXPECT_EQ(Commands(), std::vector<WPARAM>{101});
+    EXPECT_EQ(Commands(), std::vector<WPARAM>{IDM_COPY});
 }
 
 TEST_F(MenuTest, MouseOpensSwitchesAndPicks) {
@@ -179,7 +186,7 @@ TEST_F(MenuTest, MouseOpensSwitchesAndPicks) {
                 host->click(r.left + 20, y);
             }});
     Pump();
-    EXPECT_EQ(Commands(), std::vector<WPARAM>{102});
+    EXPECT_EQ(Commands(), std::vector<WPARAM>{IDM_EXIT});
 }
 
 TEST_F(MenuTest, PressDragReleasePicksAndAClickElsewhereCloses) {
@@ -193,7 +200,7 @@ TEST_F(MenuTest, PressDragReleasePicksAndAClickElsewhereCloses) {
         host->mouse_up(r.left + 20, reset_y);
     }});
     Pump();
-    EXPECT_EQ(Commands(), std::vector<WPARAM>{106});
+    EXPECT_EQ(Commands(), std::vector<WPARAM>{IDM_RESET});
 
     g_seen.clear();
     host->click(mandel.left + 5, mandel.top + 5);
@@ -267,7 +274,7 @@ TEST_F(MenuTest, RowLoopStandsStillWhileTheMenuIsOpenAndGoesOnAfter) {
     int row = 0, rows_at_open = -1, rows_at_close = -1, stop_row = -1;
     bool rendering = true;
     g_hook = [&](HWND, UINT msg, WPARAM w, LPARAM, LRESULT&) {
-        if (msg == WM_COMMAND && w == 105) {
+        if (msg == WM_COMMAND && w == IDM_STOP) {
             rendering = false;
             stop_row = row;
         }

@@ -1,5 +1,6 @@
 // Message boxes on the headless host: modal over their owner, with their
 // caption, text and buttons, closed by real keys and clicks, and recorded.
+#include "resources/resource.h"
 #include "tests/dialog_fixture.h"
 
 namespace {
@@ -121,13 +122,13 @@ TEST_F(MessageBoxTest, ABoxOverADialogDisablesItAndGivesTheFocusBack) {
     BOOL dialog_enabled = TRUE;
     HWND dialog = nullptr;
     int focus_after = 0;
-    Script({[&] { dialog = Up(); ClickItem(dialog, 102); },
+    Script({[&] { dialog = Up(); ClickItem(dialog, IDC_TOP); },
             [&] { host->press(VK_RETURN); },  // OK: the procedure complains
             [&] { dialog_enabled = IsWindowEnabled(dialog); host->press(VK_RETURN); },
             [&] { focus_after = FocusId(); host->press(VK_ESCAPE); }});
-    EXPECT_EQ(DialogBox(nullptr, "OptionsDlg", owner, AskingProc), 2);
+    EXPECT_EQ(DialogBox(nullptr, IDD_OPTIONS, owner, AskingProc), 2);
     EXPECT_FALSE(dialog_enabled);
-    EXPECT_EQ(focus_after, 102);
+    EXPECT_EQ(focus_after, IDC_TOP);
     ASSERT_EQ(platform::shown_messages().size(), 1u);
     EXPECT_EQ(platform::shown_messages()[0].owner, dialog);
     EXPECT_EQ(platform::live_objects(), before);

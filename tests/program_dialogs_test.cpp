@@ -2,6 +2,8 @@
 // keys on the headless host.
 #include "tests/program_fixture.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -40,16 +42,16 @@ TEST_F(ProgramDialogs, OptionsShowsTheValuesWithTenDecimals) {
         HWND dlg = Up();
         ASSERT_EQ(Title(dlg), "Options");
         EXPECT_FALSE(IsWindowEnabled(Main())) << "the owner is disabled while the dialog is up";
-        EXPECT_EQ(ItemText(dlg, 101), "256");
-        EXPECT_EQ(ItemText(dlg, 102), "1.3000000000");
-        EXPECT_EQ(ItemText(dlg, 103), "-2.0000000000");
-        EXPECT_EQ(ItemText(dlg, 104), "-1.3000000000");
-        EXPECT_EQ(ItemText(dlg, 105), "0.8000000000");
+        EXPECT_EQ(ItemText(dlg, IDC_ITERATIONS), "256");
+        EXPECT_EQ(ItemText(dlg, IDC_TOP), "1.3000000000");
+        EXPECT_EQ(ItemText(dlg, IDC_LEFT), "-2.0000000000");
+        EXPECT_EQ(ItemText(dlg, IDC_BOTTOM), "-1.3000000000");
+        EXPECT_EQ(ItemText(dlg, IDC_RIGHT), "0.8000000000");
         // Tab from OK past Cancel selects the whole iterations field.
         host_->press(VK_TAB);
         host_->press(VK_TAB);
         host_->type("42");
-        SetDlgItemText(dlg, 102, "0.5");
+        SetDlgItemText(dlg, IDC_TOP, "0.5");
         host_->press(VK_RETURN);
     });
     Then([&] {
@@ -59,9 +61,48 @@ TEST_F(ProgramDialogs, OptionsShowsTheValuesWithTenDecimals) {
         Menu('E', 'O');
     });
     Then([&] {
-        EXPECT_EQ(ItemText(Up(), 101), "42");
-        EXPECT_EQ(ItemText(Up(), 102), "0.5000000000") << "shown again with ten decimals";
+        EXPECT_EQ(ItemText(Up(), IDC_ITERATIONS), "42");
+        EXPECT_EQ(ItemText(Up(), IDC_TOP), "0.5000000000") << "shown again with ten decimals";
         host_->press(VK_ESCAPE);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A view narrower than the fields' ten decimals: OK keeps every edge the
+// user left alone exactly as it was, and reads an edge typed anew as typed.
+TEST_F(ProgramDialogs, OptionsKeepsADeepZoomThatTheUserLeftAlone) {
+    const double left = -0.75, right = -0.75 + 1e-13, top = 0.1 + 1e-13, bot = 0.1;
+    Then([&] {
+        leftVorn = left;
+        rightVorn = right;
+        topVorn = top;
+        botVorn = bot;
+        Menu('E', 'O');
+    });
+    Then([&] {
+        EXPECT_EQ(ItemText(Up(), IDC_LEFT), "-0.7500000000");
+        EXPECT_EQ(ItemText(Up(), IDC_RIGHT), "-0.7500000000") << "the fields still show ten decimals";
+        host_->press(VK_RETURN);
+    });
+    Then([&] {
+        ASSERT_EQ(Up(), Main());
+        EXPECT_EQ(std::bit_cast<uint64_t>(leftVorn), std::bit_cast<uint64_t>(left));
+        EXPECT_EQ(std::bit_cast<uint64_t>(rightVorn), std::bit_cast<uint64_t>(right));
+        EXPECT_EQ(std::bit_cast<uint64_t>(topVorn), std::bit_cast<uint64_t>(top));
+        EXPECT_EQ(std::bit_cast<uint64_t>(botVorn), std::bit_cast<uint64_t>(bot));
+        Menu('E', 'O');
+    });
+    Then([&] {
+        for (int i = 0; i < 4; ++i) host_->press(VK_TAB);  // OK, Cancel, iterations, top: to the left edge
+        host_->type("-0.7500000000002");
+        host_->press(VK_RETURN);
+    });
+    Then([&] {
+        ASSERT_EQ(Up(), Main());
+        EXPECT_EQ(leftVorn, -0.7500000000002) << "a field typed anew is read as typed";
+        EXPECT_EQ(std::bit_cast<uint64_t>(rightVorn), std::bit_cast<uint64_t>(right));
+        EXPECT_EQ(std::bit_cast<uint64_t>(topVorn), std::bit_cast<uint64_t>(top));
+        EXPECT_EQ(std::bit_cast<uint64_t>(botVorn), std::bit_cast<uint64_t>(bot));
     });
     EXPECT_EQ(Run(), 0);
 }
@@ -70,11 +111,11 @@ TEST_F(ProgramDialogs, ABadFieldIsNamedAndTheFieldsBeforeItKeepTheirValues) {
     Menu('E', 'O');
     Then([&] {
         HWND dlg = Up();
-        SetDlgItemText(dlg, 101, "300 steps");
-        SetDlgItemText(dlg, 102, "1.5e-3");
-        SetDlgItemText(dlg, 103, "2,5");
-        SetDlgItemText(dlg, 105, "abc");
-        SetDlgItemText(dlg, 104, "also bad");
+        SetDlgItemText(dlg, IDC_ITERATIONS, "300 steps");
+        SetDlgItemText(dlg, IDC_TOP, "1.5e-3");
+        SetDlgItemText(dlg, IDC_LEFT, "2,5");
+        SetDlgItemText(dlg, IDC_RIGHT, "abc");
+        SetDlgItemText(dlg, IDC_BOTTOM, "also bad");
         host_->press(VK_RETURN);
     });
     Then([&] {
@@ -91,7 +132,7 @@ TEST_F(ProgramDialogs, ABadFieldIsNamedAndTheFieldsBeforeItKeepTheirValues) {
     });
     Then([&] {
         ASSERT_EQ(Title(Up()), "Options");
-        SetDlgItemText(Up(), 101, "65536");
+        SetDlgItemText(Up(), IDC_ITERATIONS, "65536");
         host_->press(VK_RETURN);
     });
     Then([&] {
@@ -115,7 +156,7 @@ TEST_F(ProgramDialogs, OptionsDuringARenderChangesTheLimitOfTheFollowingRows) {
     Then([&] {
         ASSERT_EQ(Title(Up()), "Options");
         EXPECT_EQ(Do, 1) << "the render waits for the dialog";
-        SetDlgItemText(Up(), 101, "3");
+        SetDlgItemText(Up(), IDC_ITERATIONS, "3");
         host_->press(VK_RETURN);
     });
     Then([&] {
@@ -157,9 +198,9 @@ TEST_F(ProgramDialogs, AboutClosesWithEnterButNotWithEscape) {
         Then([&] {
             HWND dlg = Up();
             ASSERT_EQ(Title(dlg), "About");
-            EXPECT_EQ(ItemText(dlg, 114), "1.1");
-            EXPECT_EQ(ItemText(dlg, 115), "Jan 23 1995");
-            EXPECT_NE(ItemText(dlg, 113).find("Quil"), std::string::npos);
+            EXPECT_EQ(ItemText(dlg, IDC_VERSION), "1.1");
+            EXPECT_EQ(ItemText(dlg, IDC_BUILDDATE), "Jan 23 1995");
+            EXPECT_NE(ItemText(dlg, IDC_CREDITS).find("Quil"), std::string::npos);
             host_->press(VK_ESCAPE);
         });
         Then([&] {
@@ -319,14 +360,113 @@ TEST_F(ProgramDialogs, APaintWithoutItsPaletteStillShowsThePicture) {
     EXPECT_EQ(Run(), 0);
 }
 
+// Another program destroys the host window of a dialog, a message box or
+// the open menu: each ends as Cancel (the About box as OK, its only way
+// out) or Esc would end it, and the program goes on.
+TEST_F(ProgramDialogs, AboutWhoseWindowIsDestroyedEndsAsItsOk) {
+    HWND about = nullptr;
+    Menu('F', 'A');
+    Then([&] {
+        about = Up();
+        ASSERT_EQ(Title(about), "About");
+        host_->destroy_from_outside(about);
+    });
+    Then([&] {
+        EXPECT_FALSE(IsWindow(about));
+        EXPECT_EQ(Up(), Main());
+        EXPECT_TRUE(IsWindowEnabled(Main()));
+        Menu('F', 'A');  // the menus open again
+    });
+    Then([&] {
+        EXPECT_EQ(Title(Up()), "About");
+        host_->press(VK_RETURN);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ProgramDialogs, OptionsWhoseWindowIsDestroyedEndsAsCancel) {
+    Menu('E', 'O');
+    Then([&] {
+        host_->press(VK_TAB);
+        host_->press(VK_TAB);
+        host_->type("42");
+        SetDlgItemText(Up(), IDC_LEFT, "-0.5");
+        host_->destroy_from_outside(Up());
+    });
+    Then([&] {
+        EXPECT_EQ(Up(), Main());
+        EXPECT_TRUE(IsWindowEnabled(Main()));
+        EXPECT_EQ(iMaxDel, 256) << "nothing typed is stored";
+        EXPECT_EQ(leftVorn, DEFAULT_LEFT);
+        EXPECT_TRUE(platform::shown_messages().empty());
+        Start();
+    });
+    Then([&] { EXPECT_EQ(RowsMatching(kDefaultView, 256), 316) << "the program goes on"; });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ProgramDialogs, AMessageBoxWhoseWindowIsDestroyedEndsAsOkAndItsDialogStays) {
+    Menu('E', 'O');
+    Then([&] {
+        SetDlgItemText(Up(), IDC_TOP, "bad");
+        host_->press(VK_RETURN);
+    });
+    Then([&] {
+        ASSERT_EQ(platform::shown_messages().size(), 1u);
+        host_->destroy_from_outside(platform::shown_messages()[0].box);
+    });
+    Then([&] {
+        EXPECT_EQ(platform::shown_messages()[0].result, IDOK);
+        ASSERT_EQ(Title(Up()), "Options") << "the dialog under the box goes on";
+        EXPECT_TRUE(IsWindowEnabled(Up()));
+        host_->press(VK_ESCAPE);
+    });
+    Then([&] { EXPECT_EQ(Up(), Main()); });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ProgramDialogs, AMenuWhoseWindowIsDestroyedCloses) {
+    auto popup = [] {
+        for (HWND h : platform::stacking_order())
+            if (platform::Window* w = platform::find_window(h); w && w->cls->name == platform::kMenuClass) return h;
+        return HWND(nullptr);
+    };
+    host_->press_with_alt('M');
+    Then([&] {
+        ASSERT_NE(popup(), nullptr);
+        host_->destroy_from_outside(popup());
+    });
+    Then([&] {
+        EXPECT_EQ(popup(), nullptr);
+        EXPECT_FALSE(platform::menu_tracking());
+        Start();  // keys reach the main window and its menus again
+    });
+    Then([&] { EXPECT_EQ(RowsMatching(kDefaultView, 256), 316); });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The main window's own host window gone: the program ends as its close
+// command would end it, with all it took given back.
+TEST_F(ProgramDialogs, AMainWindowWhoseWindowIsDestroyedEndsTheProgram) {
+    Start();
+    Then([&] { Menu('F', 'A'); });
+    Then([&] { host_->destroy_from_outside(Main()); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(FindWindow("VornProg", nullptr), nullptr);
+}
+
 class TrueColourProgram : public ProgramDialogs {
 public:
     TrueColourProgram() { bits_per_pixel_ = 24; }
 };
 
 TEST_F(TrueColourProgram, CyclingIsRefusedWithTheDepthInTheMessage) {
+    platform::LiveObjects idle{};
     Start();
-    Then([&] { Menu('P', 'A'); });
+    Then([&] {
+        idle = platform::live_objects();
+        Menu('P', 'A');
+    });
     Then([&] {
         ASSERT_EQ(platform::shown_messages().size(), 1u);
         EXPECT_EQ(platform::shown_messages()[0].text,
@@ -338,12 +478,39 @@ TEST_F(TrueColourProgram, CyclingIsRefusedWithTheDepthInTheMessage) {
     Then([&] {
         EXPECT_EQ(TimerOn, 0);
         EXPECT_EQ(hdcCycle, nullptr);
+        EXPECT_EQ(platform::live_objects(), idle) << "the check gave back its DC";
         // The picture shows its own colours on the true-colour display.
         for (int x = 0; x < 392; x += 11) {
             RGBQUAD q = TableEntry(PixelAt(x, 10));
             platform::Rgb s = ScreenAt(x, 315 - 10);
             ASSERT_EQ(s, (platform::Rgb{q.rgbRed, q.rgbGreen, q.rgbBlue}));
         }
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Animate Colors chosen again, by mouse, while the depth message is up:
+// each check has a DC of its own and gives it back.
+TEST_F(TrueColourProgram, AnimateChosenDuringTheDepthMessageLeavesNoDC) {
+    platform::LiveObjects idle{};
+    Start();
+    Then([&] {
+        idle = platform::live_objects();
+        Menu('P', 'A');
+    });
+    Then([&] {
+        ASSERT_EQ(platform::shown_messages().size(), 1u);
+        ClickMenu(2, 6);  // Palette > Animate Colors
+    });
+    Then([&] {
+        ASSERT_EQ(platform::shown_messages().size(), 2u) << "the second check says so too";
+        ClickButton(platform::shown_messages()[1].box, IDOK);
+    });
+    Then([&] { ClickButton(platform::shown_messages()[0].box, IDOK); });
+    Then([&] {
+        EXPECT_EQ(GetActiveWindow(), Main());
+        EXPECT_EQ(TimerOn, 0);
+        EXPECT_EQ(platform::live_objects(), idle) << "both checks gave back their DCs";
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -21,6 +21,10 @@
 #include "platform/host/run.h"
 #include "platform/messages/internal.h"
 #include "platform/testing.h"
+#include "platform/windows/chrome.h"
+#include "platform/windows/internal.h"
+#include "platform/windows/menu.h"
+#include "platform/windows/nonclient.h"
 #include "window/vorn.h"
 #include "window/wndstate.h"
 
@@ -67,6 +71,29 @@ protected:
     }
     void Start() { Menu('M', 'S'); }
     void Stop() { Menu('M', 'P'); }
+
+    // A menu command by mouse: a click on a title of the menu bar, then on
+    // a row of its pop-up (in pop-ups without separators), which opens
+    // just below the title. The main window takes the clicks even while a
+    // message box without an owner is in front.
+    void ClickMenu(int title, int row) {
+        platform::Window* w = platform::find_window(Main());
+        platform::NonClientLayout l = platform::nonclient_layout(*w);
+        platform::Rect item = platform::menu_bar_layout(*platform::find_menu(GetMenu(Main())))[size_t(title)].offset(
+            w->rect.left + l.menu_bar.left, w->rect.top + l.menu_bar.top);
+        host_->click(item.left + 5, item.top + 5);
+        host_->click(item.left + 20, item.bottom + 2 + row * platform::chrome::kMenuItemHeight + 5);
+    }
+
+    // A click on a button of a dialog or message box, which must not lie
+    // under another window.
+    void ClickButton(HWND dialog, int id) {
+        RECT r{};
+        GetWindowRect(GetDlgItem(dialog, id), &r);
+        int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        ASSERT_EQ(host_->window_at(x, y), dialog);
+        host_->click(x, y);
+    }
 
     // The client area's top-left corner on the screen.
     POINT ClientOrigin() const {

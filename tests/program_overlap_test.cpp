@@ -167,13 +167,88 @@ TEST_F(Overlap, AWindowWithNoPictureAreaRendersNothingAndKeepsTheView) {
     EXPECT_EQ(Run(), 0);
 }
 
+// The message boxes of failures have no owner, so the main window goes on
+// taking the mouse while one is up; each handler that can put one up must
+// bear being entered again meanwhile.
+
+// A new picture that cannot be made: while its message is up no picture
+// exists, a paint shows the title screen, and a second Start is refused.
+TEST_F(Overlap, WhileANewPictureFailsNoPictureExistsAndStartIsRefused) {
+    Start();
+    Then([&] { host_->resize(Main(), 420, 400); });
+    Then([&] {
+        platform::InjectFault(platform::Fault::GlobalAlloc);
+        Start();
+    });
+    Then([&] {
+        ASSERT_EQ(platform::shown_messages().size(), 1u);
+        EXPECT_EQ(platform::shown_messages()[0].text, "GlobalAlloc Failed.");
+        EXPECT_EQ(hMandelbrotDIB, nullptr) << "the old picture is freed and named no more";
+        host_->resize(Main(), 400, 400);  // a paint behind the message
+        ClickMenu(3, 0);                  // Mandelbrot > Start
+    });
+    Then([&] {
+        EXPECT_EQ(platform::shown_messages().size(), 1u) << "the paint locked no freed picture";
+        EXPECT_EQ(Do, 0) << "the second Start rendered nothing";
+        EXPECT_EQ(hMandelbrotDIB, nullptr);
+        ClickButton(platform::shown_messages()[0].box, IDOK);  // the click made the main window active
+    });
+    Then([&] {
+        EXPECT_EQ(platform::shown_messages().size(), 1u);
+        ASSERT_NE(GlobalSize(hMandelbrotDIB), 0u) << "the first Start's second attempt made the picture";
+        EXPECT_TRUE(Rendered(kDefaultView));
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The window closed while that message is up: the Start renders nothing,
+// frees what it made, and the program ends.
+TEST_F(Overlap, TheWindowClosedWhileANewPictureFailsEndsTheProgram) {
+    Start();
+    Then([&] { host_->resize(Main(), 420, 400); });
+    Then([&] {
+        platform::InjectFault(platform::Fault::GlobalAlloc);
+        Start();
+    });
+    Then([&] {
+        ASSERT_EQ(platform::shown_messages().size(), 1u);
+        host_->close(Main());
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Do, 0);
+}
+
+// A paint whose picture cannot be locked, painted over while its message
+// is up: each paint deletes the palette it made, and only that.
+TEST_F(Overlap, APaintDuringAPaintsLockFailureKeepsItsOwnPalette) {
+    platform::LiveObjects idle{};
+    Start();
+    Then([&] {
+        idle = platform::live_objects();
+        platform::InjectFault(platform::Fault::GlobalLock, 2);  // the scheme's lock and the palette's succeed
+        Menu('P', 'G');
+    });
+    Then([&] {
+        ASSERT_EQ(platform::shown_messages().size(), 1u);
+        EXPECT_EQ(platform::shown_messages()[0].text, "Can't Lock DIB memory. (ShowDIB)");
+        host_->resize(Main(), 400, 401);  // a second paint behind the message
+    });
+    Then([&] { host_->press(VK_RETURN); });
+    Then([&] {
+        EXPECT_EQ(platform::shown_messages().size(), 1u);
+        EXPECT_EQ(platform::live_objects().palettes, idle.palettes) << "both paints deleted their palettes";
+        EXPECT_EQ(platform::live_objects().dcs, idle.dcs);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 }  // namespace
 
 // The last row's message is handed on after the render has set Do to 0, and
 // the render still holds its DC and palette until it returns. A dialog
 // opened by that message runs a loop of its own, which hands a waiting Start
 // to the main window: that Start must not render on top of the first.
-TEST_F(Overlap, AStartHandedOnByTheLastRowsDialogWaitsForTheRenderToEnd) {
+TEST_F(Overlap, AStartHandedOnByTheLastRowsDialogIsRefused) {
     int starts = 0;
     HDC outer = nullptr;
     platform::message_observer() = [&](HWND, UINT msg, WPARAM wParam, LPARAM, bool after) {

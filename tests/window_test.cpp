@@ -275,8 +275,9 @@ TEST_F(WindowsTest, SizeComesOnResizeMinimiseAndRestore) {
         EXPECT_EQ(HIWORD(sizes[0].lParam), c.height);
         if (c.type == SIZE_RESTORED) {
             // CS_HREDRAW | CS_VREDRAW: the whole client area is painted again, erased first.
-            EXPECT_NE(std::find(Messages(hwnd).begin(), Messages(hwnd).end(), WM_PAINT), Messages(hwnd).end());
-            EXPECT_NE(std::find(Messages(hwnd).begin(), Messages(hwnd).end(), WM_ERASEBKGND), Messages(hwnd).end());
+            const std::vector<UINT> seen = Messages(hwnd);
+            EXPECT_NE(std::find(seen.begin(), seen.end(), WM_PAINT), seen.end());
+            EXPECT_NE(std::find(seen.begin(), seen.end(), WM_ERASEBKGND), seen.end());
         }
     }
     EXPECT_FALSE(IsIconic(hwnd));

@@ -11,21 +11,25 @@
 #include "image/show.h"
 #include "window/wndstate.h"
 
+/* The depth check holds a DC of its own until it knows: the command can
+ * come again while its message is up. */
 static void StartCycling(HWND hWnd)
 {
     BYTE* lpDib;
     RGBQUAD* lpColors;
     int i, iBits;
+    HDC hdc;
 
-    hdcCycle = GetDC(hWnd);
-    iBits = GetDeviceCaps(hdcCycle, BITSPIXEL);
+    hdc = GetDC(hWnd);
+    iBits = GetDeviceCaps(hdc, BITSPIXEL);
     if (iBits != 8) {
         sprintf(szBuffer, "Palette animation is only possible in 256 color mode.\nBits per pixel = %d", iBits);
         MessageBox(NULL, szBuffer, "Error", MB_OK);
-        ReleaseDC(hWnd, hdcCycle);
-        hdcCycle = 0;
+        ReleaseDC(hWnd, hdc);
         return;
     }
+
+    hdcCycle = hdc;
 
     hPalCycle = GetDIBPalette(hMandelbrotDIB);
     SelectPalette(hdcCycle, hPalCycle, FALSE);

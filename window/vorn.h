@@ -5,26 +5,11 @@
 #pragma once
 
 #include "platform/win.h"
+#include "resources/resource.h"
 
 #define VORN_VERSION "1.1"           /* shown on the title screen and in About */
 #define VORN_BUILD_DATE "Jan 23 1995"
 #define VORN_AUTHOR "Quil"
-
-/* Menu commands. */
-#define IDM_DEFAULT 1
-#define IDM_OPTIONS 2
-#define IDM_PURPLEGREEN 3
-#define IDM_COPY 101
-#define IDM_EXIT 102
-#define IDM_ABOUT 103
-#define IDM_START 104
-#define IDM_STOP 105
-#define IDM_RESET 106
-#define IDM_ANIMATE 107
-#define IDM_RANDOM 108
-#define IDM_RAINBOW 110
-#define IDM_GREY 111
-#define IDM_ZEBRA 112
 
 #define STATUS_HEIGHT 30              /* rows of the status bar strip       */
 #define CYCLE_TIMER 201               /* the colour-cycling timer           */

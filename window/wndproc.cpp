@@ -22,20 +22,17 @@ HINSTANCE hInst1;
 int16_t xWinSize, yWinSize, Resize;
 double oldtopVorn = DEFAULT_TOP, oldbotVorn = DEFAULT_BOTTOM;
 double oldleftVorn = DEFAULT_LEFT, oldrightVorn = DEFAULT_RIGHT;
-HDC hdcPaint, hdcRender, hdcDrag, hdcCycle;
-HPALETTE hPalPaint, hPalRender, hPalCycle;
+HDC hdcRender, hdcDrag, hdcCycle;
+HPALETTE hPalRender, hPalCycle;
 int16_t MouseDown, BoxDrawn, TimerOn, Destroyed;
 PALETTEENTRY palScratch[256];
 
-/* 1 from the start of a render until the renderer has returned. After a
- * Stop, Do is already 0 while the renderer finishes its row's hand-on; a
- * menu or dialog loop running inside that hand-on could otherwise start a
- * second render on top of the first. */
-static int16_t InRender;
-
-/* Set by WM_DESTROY during a render: the picture is freed once the
- * renderer has returned, never under it. */
-static int16_t FreeAfterRender;
+/* 1 from the first step of a Start until it returns. Do alone does not
+ * tell: it is still 0 while CreateDIB's failure message is up, and already
+ * 0 again after a Stop while the renderer finishes its row's hand-on. A
+ * menu or dialog loop running in either could otherwise start a second
+ * Start inside the first. */
+static int16_t InStart;
 
 /* The scheme commands and their generators. */
 static const struct {
@@ -68,8 +65,7 @@ static void OnCreate(LPARAM lParam)
     Resize = 0;
     TimerOn = 0;
     Destroyed = 0;
-    InRender = 0;
-    FreeAfterRender = 0;
+    InStart = 0;
     ResetView();
 }
 
@@ -80,34 +76,35 @@ static void OnSize(LPARAM lParam)
     Resize = 1;
 }
 
+/* The paint's DC and palette are its own: a paint can run inside another,
+ * while a message of the outer one is up. */
 static void OnPaint(HWND hWnd)
 {
     PAINTSTRUCT ps;
+    HDC hdc;
+    HPALETTE hPal;
 
-    hdcPaint = BeginPaint(hWnd, &ps);
-    DrawStatusBar(hdcPaint, xWinSize, yWinSize, (float)leftVorn, (float)topVorn, (float)rightVorn, (float)botVorn);
-    hPalPaint = 0;
+    hdc = BeginPaint(hWnd, &ps);
+    DrawStatusBar(hdc, xWinSize, yWinSize, (float)leftVorn, (float)topVorn, (float)rightVorn, (float)botVorn);
+    hPal = 0;
     if (hMandelbrotDIB) {
         /* While the colours cycle, the picture is drawn through the palette
          * being animated, so that it goes on cycling in step. */
         if (TimerOn && hPalCycle) {
-            SelectPalette(hdcPaint, hPalCycle, FALSE);
+            SelectPalette(hdc, hPalCycle, FALSE);
         } else {
-            hPalPaint = GetDIBPalette(hMandelbrotDIB);
-            SelectPalette(hdcPaint, hPalPaint, FALSE);
+            hPal = GetDIBPalette(hMandelbrotDIB);
+            SelectPalette(hdc, hPal, FALSE);
         }
-        RealizePalette(hdcPaint);
-        ShowDIB(hdcPaint, hMandelbrotDIB);
+        RealizePalette(hdc);
+        ShowDIB(hdc, hMandelbrotDIB);
     } else {
-        DrawTitleScreen(hdcPaint);
+        DrawTitleScreen(hdc);
     }
     ValidateRect(hWnd, NULL);
     EndPaint(hWnd, &ps);
-    hdcPaint = 0;
-    if (hPalPaint) {
-        DeleteObject(hPalPaint);
-        hPalPaint = 0;
-    }
+    if (hPal)
+        DeleteObject(hPal);
     BoxDrawn = 0;
 }
 
@@ -119,17 +116,15 @@ static void OnScheme(HWND hWnd, void (*lpfnScheme)(HANDLE hdib))
     InvalidateRect(hWnd, NULL, TRUE);
 }
 
-static void OnStart(HWND hWnd)
+/* Makes the picture anew after a size change, or when none exists. While
+ * CreateDIB's failure message is up, no freed picture is named. */
+static void MakePicture(void)
 {
-    if (Do || InRender)
-        return;
-    /* A window too small for a picture renders nothing and keeps the
-     * picture it has; no picture of zero or negative size is made. */
-    if (xWinSize <= 0 || yWinSize <= 0)
-        return;
     if (Resize) {
-        if (hMandelbrotDIB)
+        if (hMandelbrotDIB) {
             GlobalFree(hMandelbrotDIB);
+            hMandelbrotDIB = 0;
+        }
         hMandelbrotDIB = CreateDIB(xWinSize, yWinSize);
         DefaultPalette(hMandelbrotDIB);
         Resize = 0;
@@ -138,9 +133,10 @@ static void OnStart(HWND hWnd)
         hMandelbrotDIB = CreateDIB(xWinSize, yWinSize);
         DefaultPalette(hMandelbrotDIB);
     }
-    if (!hMandelbrotDIB)
-        return;
+}
 
+static void RenderPicture(HWND hWnd)
+{
     hdcRender = GetDC(hWnd);
     DrawStatusBar(hdcRender, xWinSize, yWinSize, (float)leftVorn, (float)topVorn, (float)rightVorn, (float)botVorn);
     hPalRender = 0;
@@ -153,9 +149,7 @@ static void OnStart(HWND hWnd)
     RealizePalette(hdcRender);
 
     Do = 1;
-    InRender = 1;
     Mandelbrot(hdcRender, hMandelbrotDIB, xWinSize, yWinSize, leftVorn, topVorn, rightVorn, botVorn);
-    InRender = 0;
 
     ReleaseDC(hWnd, hdcRender);
     hdcRender = 0;
@@ -168,11 +162,26 @@ static void OnStart(HWND hWnd)
     oldrightVorn = rightVorn;
     oldtopVorn = topVorn;
     oldbotVorn = botVorn;
+}
 
-    if (FreeAfterRender) {
-        FreeAfterRender = 0;
-        if (hMandelbrotDIB)
-            GlobalFree(hMandelbrotDIB);
+static void OnStart(HWND hWnd)
+{
+    if (Do || InStart)
+        return;
+    /* A window too small for a picture renders nothing and keeps the
+     * picture it has; no picture of zero or negative size is made. */
+    if (xWinSize <= 0 || yWinSize <= 0)
+        return;
+    InStart = 1;
+    MakePicture();
+    if (hMandelbrotDIB && !Destroyed)
+        RenderPicture(hWnd);
+    InStart = 0;
+
+    /* The window was destroyed while this Start ran: the picture is freed
+     * now that nothing uses it. */
+    if (Destroyed && hMandelbrotDIB) {
+        GlobalFree(hMandelbrotDIB);
         hMandelbrotDIB = 0;
     }
 }
@@ -213,11 +222,10 @@ static void OnDestroy(HWND hWnd)
     FreeProcInstance(lpfnAboutDlgProc);
     FreeProcInstance(lpfnOptionsDlgProc);
     Destroyed = 1;
-    if (InRender) {
-        /* The render is in progress further up the stack: end it after
-         * this row, and free the picture once it has returned. */
+    if (InStart) {
+        /* A Start is in progress further up the stack: its render ends
+         * after this row, and it frees the picture once it has returned. */
         Do = 0;
-        FreeAfterRender = 1;
     } else if (hMandelbrotDIB) {
         GlobalFree(hMandelbrotDIB);
         hMandelbrotDIB = 0;
@@ -236,10 +244,10 @@ static void OnCommand(HWND hWnd, WPARAM wParam)
         }
 
     switch (wParam) {
-    case IDM_OPTIONS: DialogBox(hInst1, "OptionsDlg", hWnd, (DLGPROC)lpfnOptionsDlgProc); break;
+    case IDM_OPTIONS: DialogBox(hInst1, IDD_OPTIONS, hWnd, (DLGPROC)lpfnOptionsDlgProc);  break;
     case IDM_COPY:    OnCopy(hWnd);                                                       break;
     case IDM_EXIT:    DestroyWindow(hWnd);                                                break;
-    case IDM_ABOUT:   DialogBox(hInst1, "AboutDlg", hWnd, (DLGPROC)lpfnAboutDlgProc);     break;
+    case IDM_ABOUT:   DialogBox(hInst1, IDD_ABOUT, hWnd, (DLGPROC)lpfnAboutDlgProc);      break;
     case IDM_START:   OnStart(hWnd);                                                      break;
     case IDM_STOP:    Do = 0;                                                             break;
     case IDM_RESET:   ResetView();                                                        break;

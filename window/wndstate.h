@@ -5,7 +5,8 @@
  *
  * Each drawing activity (paint, render, zoom drag, colour cycling) holds a
  * device context and palette of its own, so that overlapping activities
- * never release or delete each other's.
+ * never release or delete each other's. A paint keeps them in locals, since
+ * one paint can run inside another.
  */
 #pragma once
 
@@ -22,8 +23,6 @@ extern int16_t Resize;                /* 1 after a size change until Start  */
 extern double oldtopVorn, oldbotVorn; /* the view of the picture on screen  */
 extern double oldleftVorn, oldrightVorn;
 
-extern HDC hdcPaint;                  /* the paint DC while a paint runs    */
-extern HPALETTE hPalPaint;            /* the palette made for that paint    */
 extern HDC hdcRender;                 /* the window DC of a render          */
 extern HPALETTE hPalRender;           /* the palette made for that render   */
 extern HDC hdcDrag;                   /* the window DC of a zoom drag       */
@@ -33,7 +32,7 @@ extern HPALETTE hPalCycle;            /* the palette being animated         */
 extern int16_t MouseDown;             /* 1 while a zoom drag runs           */
 extern int16_t BoxDrawn;              /* 1 while a zoom outline stands      */
 extern int16_t TimerOn;               /* 1 while colour cycling runs        */
-extern int16_t Destroyed;             /* 1 once the window is destroyed     */
+extern int16_t Destroyed;             /* 1 once WM_DESTROY has come         */
 extern PALETTEENTRY palScratch[256];  /* the colours as cycling moves them  */
 
 /* Handlers of the window procedure. */

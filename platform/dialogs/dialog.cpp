@@ -95,6 +95,25 @@ LRESULT default_processing(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
+// A dialog whose host window another program destroyed can be seen and
+// used no more. It ends as Cancel would end it (Esc, or the close command);
+// when its procedure refuses that, as its default button would (the only
+// way out of a box with OK alone); and when it refuses both, with IDCANCEL
+// all the same. Its modal loop is woken to see it ended.
+void end_lost_dialog(HWND dialog) {
+    auto ended = [dialog] {
+        DialogState* d = find_dialog(dialog);
+        return !d || d->ended;
+    };
+    auto press = [dialog](int id) {
+        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    };
+    press(IDCANCEL);
+    if (!ended()) press(find_dialog(dialog)->default_id);
+    if (!ended()) EndDialog(dialog, IDCANCEL);
+    PostMessage(dialog, WM_NULL, 0, 0);
+}
+
 LRESULT CALLBACK dialog_window_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
@@ -146,15 +165,6 @@ Rect place_dialog(const DialogTemplate& t, DWORD style, DWORD ex_style, HWND own
 
 }  // namespace
 
-HFONT dialog_font(std::string_view face, int point_size) {
-    std::string name(face.substr(0, LF_FACESIZE - 1));
-    // The system font is 16 pixels from top to bottom; the others are as
-    // many points tall at 96 pixels to the inch.
-    int height = same_resource_name(name.c_str(), "System") ? 16 : -((point_size * 96 + 36) / 72);
-    return CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, name.c_str());
-}
-
 DialogState* find_dialog(HWND hwnd) {
     auto it = dialogs().find(hwnd);
     return it == dialogs().end() || !IsWindow(hwnd) ? nullptr : &it->second;
@@ -166,9 +176,10 @@ void register_dialog_classes() {
         wc.lpfnWndProc = proc;
         wc.lpszClassName = name;
         wc.hbrBackground = background;
-        register_system_class(wc);
+        return register_system_class(wc);
     };
-    add(kDialogClass, dialog_window_proc, reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_WINDOW + 1)));
+    add(kDialogClass, dialog_window_proc, reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_WINDOW + 1)))
+        ->host_window_gone = end_lost_dialog;
     add(kButtonClass, button_proc, nullptr);
     add(kStaticClass, static_proc, nullptr);
     add(kEditClass, edit_proc, nullptr);
@@ -183,7 +194,7 @@ HWND create_dialog(const DialogTemplate& t, HINSTANCE instance, HWND owner, DLGP
     bool own_font = (t.style & DS_SETFONT) && !t.face.empty() && t.point_size > 0;
     std::string face = own_font ? t.face : "System";
     int points = own_font ? t.point_size : 10;
-    c.state.font = dialog_font(face, points);
+    c.state.font = create_dialog_font(face, points, FW_NORMAL);
     c.state.units = dialog_base_units(face, points);
     for (const DialogItem& item : t.items)
         if (item.control == ControlClass::Button && (item.style & 0x0F) == BS_DEFPUSHBUTTON) {

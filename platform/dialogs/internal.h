@@ -19,12 +19,6 @@ constexpr const char* kButtonClass = "Button";
 constexpr const char* kEditClass = "Edit";
 constexpr const char* kStaticClass = "Static";
 
-// The font a dialog's template asks for: the face's stand-in at the
-// template's point size, in the regular weight, which keeps the templates'
-// texts inside their controls with the wider stand-in faces. The caller
-// deletes it.
-HFONT dialog_font(std::string_view face, int point_size);
-
 // Registers the dialog class and the control classes (once).
 void register_dialog_classes();
 

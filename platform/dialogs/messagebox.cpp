@@ -65,7 +65,7 @@ BOOL CALLBACK message_box_proc(HWND box, UINT message, WPARAM wParam, LPARAM lPa
 // The size of the text in the system font, wrapped at `max_width` pixels.
 SIZE measure_text(const std::string& text, int max_width) {
     SIZE size{0, 0};
-    HFONT font = dialog_font("System", 10);
+    HFONT font = create_dialog_font("System", 10, FW_NORMAL);
     HDC hdc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(hdc, font);
     RECT r{0, 0, max_width, 0};

@@ -342,7 +342,7 @@ DialogBaseUnits dialog_base_units(std::string_view face, int point_size) {
         if (same_name(face, k.face) && point_size == k.point_size) return k.units;
     // Other fonts are measured: half of the average width of the letters,
     // rounded, and the cell height.
-    HFONT font = create_dialog_font(face, point_size);
+    HFONT font = create_dialog_font(face, point_size, FW_NORMAL);
     FontObject* object = find_gdi<FontObject>(font);
     FontFace* f = object ? face_of(*object) : nullptr;
     DialogBaseUnits units{8, 16};
@@ -355,9 +355,9 @@ DialogBaseUnits dialog_base_units(std::string_view face, int point_size) {
     return units;
 }
 
-HFONT create_dialog_font(std::string_view face, int point_size) {
+HFONT create_dialog_font(std::string_view face, int point_size, int weight) {
     std::string name(face.substr(0, LF_FACESIZE - 1));
-    return CreateFont(dialog_font_height(face, point_size), 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET,
+    return CreateFont(dialog_font_height(face, point_size), 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET,
                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
                       name.c_str());
 }

@@ -94,15 +94,20 @@ FontFace* face_of(HGDIOBJ font);
 
 // Dialog base units: the average character width and the character height
 // of a dialog font, which dialog units are measured in (4 units across per
-// width, 8 down per height).
+// width, 8 down per height). The old platform's own dialog fonts have their
+// known units; any other is measured in the regular weight that dialogs
+// draw with.
 struct DialogBaseUnits {
     int x = 0, y = 0;
 };
 DialogBaseUnits dialog_base_units(std::string_view face, int point_size);
 
-// The font a dialog template's face and point size draw with. The caller
-// owns it and deletes it with the dialog.
-HFONT create_dialog_font(std::string_view face, int point_size);
+// A font of a dialog template's face and point size: the System face 16
+// pixels from top to bottom, the others as many points tall at 96 pixels
+// to the inch. Dialogs draw in the regular weight, which keeps the
+// templates' texts inside their controls with the wider stand-in faces;
+// frames and menus draw the System face in bold. The caller owns the font.
+HFONT create_dialog_font(std::string_view face, int point_size, int weight);
 
 // The mnemonic of a menu item's or control's text: the character after the
 // first single "&", in lower case; 0 when there is none ("&&" is a plain "&").

@@ -62,6 +62,7 @@ enum class HostEventKind : uint8_t {
     KeyUp,
     Char,       // ch typed without a key of its own (an input method)
     Close,      // the user asked the window manager to close the window
+    Destroyed,  // another program destroyed the window's host window: it shows no more
     Moved,      // the window manager moved the window to x, y
     Resized,    // the window manager gave the frame width x height
     Minimized,
@@ -85,7 +86,7 @@ struct HostEvent {
 };
 
 // The events a window manager (or a host that stands in for one) reports
-// about a top-level window: `kind` alone (Close, Minimized, Restored,
+// about a top-level window: `kind` alone (Close, Destroyed, Minimized, Restored,
 // Activated), a move of its frame to x, y, and a new size of its frame.
 HostEvent window_event(HostEventKind kind, HWND hwnd);
 HostEvent moved_event(HWND hwnd, int x, int y);

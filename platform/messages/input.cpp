@@ -153,7 +153,8 @@ bool is_window_manager_event(const HostEvent& ev) {
     case HostEventKind::Resized:
     case HostEventKind::Minimized:
     case HostEventKind::Restored:
-    case HostEventKind::Activated: return true;
+    case HostEventKind::Activated:
+    case HostEventKind::Destroyed: return true;
     default: return false;
     }
 }
@@ -172,6 +173,12 @@ void handle_window_manager_event(const HostEvent& ev) {
         break;
     case HostEventKind::Minimized: minimize_window(*w); break;
     case HostEventKind::Restored: restore_window(*w); break;
+    case HostEventKind::Destroyed:
+        // Nothing of the window can be seen or used any more, even while it
+        // waits for a dialog it owns.
+        if (w->cls->host_window_gone) w->cls->host_window_gone(w->self);
+        else PostMessage(w->self, WM_CLOSE, 0, 0);
+        break;
     case HostEventKind::Activated:
         if (w->host_kind == HostWindow::Kind::Popup) break;
         if (w->disabled) {

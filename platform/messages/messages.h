@@ -5,7 +5,7 @@
 #include "platform/core/types.h"
 
 // The type of a window procedure. (The program names its own main window
-// procedure WINDOWPROC, so the type has another name.)
+// procedure WNDPROC, so the type has another name.)
 typedef LRESULT(CALLBACK* WINDOWPROC)(HWND, UINT, WPARAM, LPARAM);
 // Any procedure, as the API passes procedures around; cast back to call it.
 typedef void(CALLBACK* FARPROC)(void);

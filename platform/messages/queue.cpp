@@ -83,7 +83,9 @@ bool take_posted(MSG& out, HWND hwnd, UINT first, UINT last, bool remove) {
     return false;
 }
 
-bool take_input(MSG& out, HWND hwnd, UINT first, UINT last, bool remove) {
+// Input for the caller, in order. The window manager's events on the way
+// are handled here; `handled` says whether there were any.
+bool take_input(MSG& out, HWND hwnd, UINT first, UINT last, bool remove, bool& handled) {
     Queue& q = queue();
     while (!q.input.empty()) {
         HostEvent ev = q.input.front();
@@ -91,6 +93,7 @@ bool take_input(MSG& out, HWND hwnd, UINT first, UINT last, bool remove) {
             // Taken off first: its handlers may well look at the queue.
             q.input.pop_front();
             handle_window_manager_event(ev);
+            handled = true;
             continue;
         }
         MSG m{};
@@ -123,15 +126,21 @@ bool retrieve(MSG& out, HWND hwnd, UINT first, UINT last, bool remove) {
     Queue& q = queue();
     drain_host();
     present_windows(false);
-    if (take_posted(out, hwnd, first, last, remove)) return true;
-    if (q.quit) {
-        out = MSG{};
-        out.message = WM_QUIT;
-        out.wParam = static_cast<WPARAM>(q.quit_code);
-        stamp(out);
-        return true;
+    for (;;) {
+        if (take_posted(out, hwnd, first, last, remove)) return true;
+        if (q.quit) {
+            out = MSG{};
+            out.message = WM_QUIT;
+            out.wParam = static_cast<WPARAM>(q.quit_code);
+            stamp(out);
+            return true;
+        }
+        bool handled = false;
+        if (take_input(out, hwnd, first, last, remove, handled)) return true;
+        // What the window manager's events led to may have posted a message
+        // or the quit request, which this pass must not leave waiting.
+        if (!handled) break;
     }
-    if (take_input(out, hwnd, first, last, remove)) return true;
     HWND paint = nullptr;
     if ((first == 0 && last == 0) || (WM_PAINT >= first && WM_PAINT <= last)) {
         if (find_window_to_paint(hwnd, paint)) {

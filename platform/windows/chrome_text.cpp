@@ -25,7 +25,7 @@ class ChromeDc {
 public:
     ChromeDc(std::shared_ptr<Surface> surface, const Rect& clip)
         : hdc_(create_dc(DeviceContext::Kind::Memory, nullptr, std::move(surface), 0, 0, clip)),
-          font_(create_dialog_font(kFace, kPointSize)) {
+          font_(create_dialog_font(kFace, kPointSize, FW_BOLD)) {
         if (hdc_ && font_) old_ = SelectObject(hdc_, font_);
     }
     ~ChromeDc() {

@@ -34,6 +34,9 @@ struct WindowClass {
     ATOM atom = 0;
     int windows = 0;  // live windows of the class; a class in use cannot be unregistered
     bool system = false;  // a class of the platform itself, never unregistered by the program
+    // What becomes of a window of the class whose host window another
+    // program destroyed; null: it is closed, as its close command would.
+    void (*host_window_gone)(HWND) = nullptr;
 };
 
 struct Window {
@@ -128,7 +131,9 @@ void invalidate_frame(Window& w);   // redraws the non-client area at once
 void draw_nonclient(Window& w);     // the frame, caption and menu bar
 bool find_window_to_paint(HWND filter, HWND& out);
 
-// Whether a window was made by the platform (menus, and later the dialog manager's classes).
+// Registers a class of the platform's own (the pop-up menus', the dialogs'
+// and their controls'), which the program can never unregister. A class
+// already known by that name is returned as it is.
 WindowClass* register_system_class(const WNDCLASS& wc);
 
 // Runs a modal message loop: `owner` (if any) is disabled, messages are

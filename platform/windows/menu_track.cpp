@@ -38,11 +38,21 @@ Tracker* g_tracker = nullptr;
 
 LRESULT CALLBACK popup_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// A pop-up whose host window another program destroyed: the menu closes,
+// as Esc closes it all, and its loop is woken to see that.
+void close_lost_menu(HWND popup) {
+    Tracker* t = g_tracker;
+    if (!t || t->popup != popup) return;
+    t->done = true;
+    t->command = 0;
+    PostMessage(t->owner, WM_NULL, 0, 0);
+}
+
 void ensure_menu_class() {
     WNDCLASS wc{};
     wc.lpfnWndProc = popup_proc;
     wc.lpszClassName = kMenuClass;
-    register_system_class(wc);
+    register_system_class(wc)->host_window_gone = close_lost_menu;
 }
 
 void redraw_popup() {

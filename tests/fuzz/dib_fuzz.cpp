@@ -1,6 +1,10 @@
 // Fuzz target: the packed picture with random sizes, coordinates and
 // copies. Writes inside the latest picture succeed, all others are refused,
 // nothing is written out of bounds (the sanitizers watch), nothing leaks.
+//
+// A write with no picture puts up a message box, which is a whole dialog:
+// it is tried once an input, and on a host screen of one pixel, so that
+// composing the screen costs nothing.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -28,7 +32,7 @@ struct Reader {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Refusals are told in message boxes, on a screen with no input: each
     // ends as soon as it is up.
-    static platform::HeadlessHost screen;
+    static platform::HeadlessHost screen(1, 1);
     platform::set_host(&screen);
     size_t baseline = platform::memory_blocks().live();
     platform::shown_messages().clear();
@@ -40,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (in.more() && blocks.size() < 8) {
         switch (in.byte() % 4) {
         case 0: {
-            // Sizes are kept small enough for a fuzzer's memory.
-            int16_t x = int16_t(in.word() % 600), y = int16_t(in.word() % 600);
+            // Sizes are kept small enough for a fuzzer's memory and time, and
+            // still reach past the first 64 KB of a block.
+            int16_t x = int16_t(in.word() % 300), y = int16_t(in.word() % 300);
             HANDLE h = CreateDIB(x, y);
             if (h) {
                 blocks.push_back(h);
@@ -52,10 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         case 1: {
+            if (!latest && !platform::shown_messages().empty()) break;
             int16_t x = in.word(), y = in.word();
             BOOL ok = SetDIBPixel(latest, x, y, in.byte());
             bool inside = latest && x >= 0 && y >= 0 && x < width && y < height;
             if (bool(ok) != inside) std::abort();
+            if (!latest && platform::shown_messages().size() != 1) std::abort();
             break;
         }
         case 2: {

@@ -21,10 +21,11 @@ fail() {
     exit 1
 }
 
-# Starts an Xvfb of this test's own on a free display; sets DISPLAY and SERVER_PID.
+# start_server [WIDTHxHEIGHT]: starts an Xvfb of this test's own on a free
+# display, with a screen of 1280x1024 unless told; sets DISPLAY and SERVER_PID.
 start_server() {
     command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
-    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "${1:-1280x1024}x24" 3>"$WORK/display" 2>"$WORK/xvfb.log" &
     SERVER_PID=$!
     for _ in $(seq 100); do
         [ -s "$WORK/display" ] && break
@@ -63,4 +64,16 @@ expect_prop() {
     local got
     got="$(LC_ALL=C.UTF-8 timeout 5 xprop -id "$WIN" "$1")"
     [[ "$got" == *"$2"* ]] || fail "$1 is \"$got\", wanted \"$2\" in it"
+}
+
+# wait_popup: waits for a pop-up menu of the client, a visible window of its
+# class beside the main window WIN; sets POPUP.
+wait_popup() {
+    POPUP=""
+    for _ in $(seq 200); do
+        POPUP="$(xdotool search --all --onlyvisible --pid "$CLIENT_PID" --class '^Vorn$' 2>/dev/null | grep -vx "$WIN" | head -1)"
+        [ -n "$POPUP" ] && return 0
+        sleep 0.05
+    done
+    fail "no pop-up menu"
 }

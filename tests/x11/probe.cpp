@@ -2,10 +2,10 @@
  * PROBE.CPP -- a small program for the tests of the X11 host: one main
  * window with the menu "MENU" and the icon "VORNICON", started through the
  * same start-up code as the program. It prints a line on stdout for every
- * message a test looks for. Start (104) draws rows without end, handing on
- * one message per row as the renderer does, until Stop (105) or the end.
- * The key D opens an owned window, as a dialog box would be; Copy (101)
- * puts a text on the clipboard.
+ * message a test looks for. Start draws rows without end, handing on one
+ * message per row as the renderer does, until Stop or the end. The key D
+ * opens an owned window, as a dialog box would be; Copy puts a text on
+ * the clipboard.
  *
  *     probe [title]
  */
@@ -16,6 +16,7 @@
 #include "platform/host/x11/run.h"
 #include "platform/win.h"
 #include "resources/menu.h"
+#include "resources/resource.h"
 
 static const char* szTitle = "Quil's Mandelbrot Program";
 static int bRendering = 0;  /* 1 while the row loop runs */
@@ -89,10 +90,10 @@ static LRESULT ProbeProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN: Say("click %d %d", (int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam)); return 0;
     case WM_COMMAND:
         Say("command %d", (int)wParam, 0);
-        if (wParam == 102) DestroyWindow(hWnd);
-        if (wParam == 104 && !bRendering) Render(hWnd);
-        if (wParam == 105) bRendering = 0;
-        if (wParam == 101) CopyText(hWnd, "copied by the probe");
+        if (wParam == IDM_EXIT) DestroyWindow(hWnd);
+        if (wParam == IDM_START && !bRendering) Render(hWnd);
+        if (wParam == IDM_STOP) bRendering = 0;
+        if (wParam == IDM_COPY) CopyText(hWnd, "copied by the probe");
         return 0;
     case WM_CLOSE: Say("close", 0, 0); break;
     case WM_DESTROY:

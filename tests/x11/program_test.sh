@@ -92,6 +92,23 @@ expect_clean_exit() {
     [ ! -s "$WORK/err" ] || fail "the program wrote to stderr"
 }
 
+# destroy_from_outside WINDOW: destroys a window of the program from
+# another client, as a window killer would, and waits for the main window
+# to have the keyboard again.
+destroy_from_outside() {
+    timeout 5 xdotool windowclose "$1" || fail "xdotool could not destroy window $1"
+    poll 10 focused "$WIN" || fail "the main window never took the keyboard back"
+}
+
+# open_dialog NAME KEY...: opens the dialog NAME by its menu keys; sets FOUND to it.
+open_dialog() {
+    local name="$1"
+    shift
+    timeout 5 xdotool key "$@"
+    poll 10 find_window "^$name\$" || fail "no $name dialog"
+    poll 10 focused "$FOUND" || fail "the $name dialog never took the keyboard"
+}
+
 case "$CASE" in
 properties)
     use_shared_server
@@ -135,6 +152,50 @@ close_render)
     start_program taskset -c 0
     start_long_render
     "$XSEND" close "$WIN" || fail "xsend could not send WM_DELETE_WINDOW"
+    expect_clean_exit
+    ;;
+about_gone)
+    use_shared_server
+    start_program
+    open_dialog About alt+f a
+    destroy_from_outside "$FOUND"
+    # The menus open again, and About with them.
+    open_dialog About alt+f a
+    timeout 5 xdotool key Return
+    poll 10 focused "$WIN" || fail "About did not close"
+    timeout 5 xdotool key alt+f x
+    expect_clean_exit
+    ;;
+options_gone)
+    use_shared_server
+    start_program
+    # A limit typed and never confirmed: the dialog ends as Cancel, and the
+    # picture is drawn at the limit it had.
+    open_dialog Options alt+e o
+    timeout 5 xdotool key Tab Tab
+    timeout 5 xdotool type 3
+    destroy_from_outside "$FOUND"
+    render_default
+    timeout 5 xdotool key alt+f x
+    expect_clean_exit
+    ;;
+menu_gone)
+    use_shared_server
+    start_program
+    timeout 5 xdotool key alt+m
+    wait_popup
+    timeout 5 xdotool windowclose "$POPUP" || fail "xdotool could not destroy the pop-up"
+    # The menu is closed, so S alone picks nothing, and Copy with no picture
+    # copies nothing; by the time About shows, both keys have been read.
+    timeout 5 xdotool key s alt+e c
+    open_dialog About alt+f a
+    timeout 5 xdotool key Return
+    poll 10 focused "$WIN" || fail "About did not close"
+    if timeout 5 xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx image/png; then
+        fail "the menu whose window was destroyed went on taking keys"
+    fi
+    render_default
+    timeout 5 xdotool key alt+f x
     expect_clean_exit
     ;;
 *)

@@ -51,6 +51,29 @@ expect_lost_end() {
     return 0
 }
 
+# geometry WINDOW: sets X, Y, W and H to where the window stands on the screen.
+geometry() {
+    local g
+    g="$(timeout 5 xdotool getwindowgeometry --shell "$1")" || fail "no geometry of window $1"
+    X="$(sed -n 's/^X=//p' <<<"$g")" Y="$(sed -n 's/^Y=//p' <<<"$g")"
+    W="$(sed -n 's/^WIDTH=//p' <<<"$g")" H="$(sed -n 's/^HEIGHT=//p' <<<"$g")"
+}
+
+# expect_inside WINDOW LEFT TOP RIGHT BOTTOM: the window lies wholly inside.
+expect_inside() {
+    geometry "$1"
+    [ "$X" -ge "$2" ] && [ "$Y" -ge "$3" ] && [ $((X + W)) -le "$4" ] && [ $((Y + H)) -le "$5" ] ||
+        fail "window $1 at $X,$Y size ${W}x$H is not inside $2,$3-$4,$5"
+}
+
+# The probe's dialog (the key D), once it shows; sets DIALOG.
+open_dialog() {
+    timeout 5 xdotool key d
+    wait_line dialog
+    DIALOG="$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$CLIENT_PID" --name '^Probe Dialog$' | head -1)"
+    [ -n "$DIALOG" ] || fail "no dialog window"
+}
+
 start_render() {
     timeout 5 xdotool key alt+m s
     wait_line "command 104"
@@ -141,13 +164,7 @@ menu_mouse)
     # A click on "Mandelbrot" in the bar opens its pop-up, a window of its
     # own; a click on its first item, while the menu holds the mouse, is Start.
     timeout 5 xdotool mousemove --window "$WIN" 200 10 click 1
-    POPUP=""
-    for _ in $(seq 200); do
-        POPUP="$(xdotool search --all --onlyvisible --pid "$CLIENT_PID" --class '^Vorn$' 2>/dev/null | grep -vx "$WIN" | head -1)"
-        [ -n "$POPUP" ] && break
-        sleep 0.05
-    done
-    [ -n "$POPUP" ] || fail "no pop-up menu"
+    wait_popup
     timeout 5 xdotool mousemove --window "$POPUP" 20 10 click 1
     wait_line "command 104"
     ;;
@@ -184,11 +201,35 @@ hidpi)
     start_server
     "$XSEND" set-dpi 192 || fail "cannot set Xft.dpi"
     start_probe
-    geometry="$(timeout 5 xdotool getwindowgeometry "$WIN")"
-    [[ "$geometry" == *"Position: 1008,156"* && "$geometry" == *"Geometry: 784x736"* ]] ||
-        fail "at 2x the window is at $geometry"
+    # At 2x the frame asked for at (500, 50) would end past the right edge:
+    # it moves left just far enough, and keeps its height on the screen.
+    geometry "$WIN"
+    [ "$X,$Y ${W}x$H" = "496,156 784x736" ] || fail "at 2x the window is at $X,$Y size ${W}x$H"
     timeout 5 xdotool mousemove --window "$WIN" 101 201 click 1
     wait_line "click 50 78"
+    open_dialog
+    expect_inside "$DIALOG" 0 0 1280 1024
+    ;;
+small_screen)
+    start_server 640x480
+    start_probe
+    geometry "$WIN"
+    [ "$X,$Y ${W}x$H" = "248,78 392x368" ] || fail "on 640x480 the window is at $X,$Y size ${W}x$H"
+    open_dialog
+    expect_inside "$DIALOG" 0 0 640 480
+    ;;
+work_area)
+    start_server
+    # As a window manager with a panel publishes it: the area windows may cover.
+    timeout 5 xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "0, 100, 800, 600" || fail "cannot set _NET_WORKAREA"
+    start_probe
+    expect_inside "$WIN" 0 100 800 700
+    geometry "$WIN"
+    [ "$X,$Y" = "408,100" ] || fail "in the work area the window is at $X,$Y"
+    # A dialog that fits keeps the program's place.
+    open_dialog
+    geometry "$DIALOG"
+    [ "$X,$Y" = "561,145" ] || fail "the dialog that fits moved to $X,$Y"
     ;;
 no_display)
     unset DISPLAY

@@ -105,6 +105,7 @@ void HeadlessHost::resize(HWND hwnd, int width, int height) { queue(resized_even
 void HeadlessHost::move(HWND hwnd, int x, int y) { queue(moved_event(hwnd, x, y)); }
 void HeadlessHost::minimize(HWND hwnd) { queue(window_event(HostEventKind::Minimized, hwnd)); }
 void HeadlessHost::restore(HWND hwnd) { queue(window_event(HostEventKind::Restored, hwnd)); }
+void HeadlessHost::destroy_from_outside(HWND hwnd) { queue(window_event(HostEventKind::Destroyed, hwnd)); }
 
 void HeadlessHost::end_input() { ended_ = true; }
 

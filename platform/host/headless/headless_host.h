@@ -66,6 +66,8 @@ public:
     void move(HWND hwnd, int x, int y);
     void minimize(HWND hwnd);
     void restore(HWND hwnd);
+    // What another program can do: destroy a window's host window.
+    void destroy_from_outside(HWND hwnd);
     void end_input();
     void queue(const HostEvent& ev) { events_.push_back(ev); }
     bool has_queued() const { return !events_.empty(); }

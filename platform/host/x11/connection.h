@@ -18,7 +18,8 @@ namespace platform {
 enum XAtom {
     kWmProtocols, kWmDeleteWindow, kWmState, kWmChangeState, kNetWmName, kNetWmIconName, kNetWmPid, kNetWmIcon,
     kNetWmWindowType, kNetWmWindowTypeNormal, kNetWmWindowTypeDialog, kNetWmWindowTypePopupMenu,
-    kNetActiveWindow, kNetWmState, kNetWmStateHidden, kNetWmStateModal, kUtf8String, kCardinal, kXAtomCount
+    kNetActiveWindow, kNetWmState, kNetWmStateHidden, kNetWmStateModal, kUtf8String, kCardinal, kNetWorkarea,
+    kNetCurrentDesktop, kXAtomCount
 };
 
 struct X11Connection {

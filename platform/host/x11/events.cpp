@@ -72,6 +72,9 @@ void X11Host::translate(XEvent& ev) {
     case UnmapNotify: on_map(*e, false); break;
     case FocusIn:
     case FocusOut: on_focus(*e, ev.xfocus); break;
+    case DestroyNotify:
+        if (ev.xdestroywindow.window == e->xwin) on_destroyed(*e);
+        break;
     case ClientMessage:
         if (ev.xclient.message_type == c_.atoms[kWmProtocols] && ev.xclient.format == 32 &&
             static_cast<Atom>(ev.xclient.data.l[0]) == c_.atoms[kWmDeleteWindow])
@@ -214,6 +217,21 @@ void X11Host::on_map(Entry& e, bool mapped) {
     e.mapped = false;
     if (e.info.kind != HostWindow::Kind::Popup && e.info.visible && !e.info.minimized)
         queue(HostEventKind::Minimized, e.info.hwnd);
+}
+
+// The host's own windows are forgotten before the server reports them
+// destroyed, so this one was destroyed by another program (a window killer,
+// xdotool windowclose). The entry stays until the platform lets the window
+// go, and the platform decides what becomes of it.
+void X11Host::on_destroyed(Entry& e) {
+    by_xwin_.erase(e.xwin);
+    e.gone = true;
+    e.mapped = e.viewable = false;
+    if (e.xic) XDestroyIC(e.xic);
+    e.xic = nullptr;
+    if (windows_.grab == e.info.hwnd) XUngrabPointer(c_.display, CurrentTime);
+    if (focus_pending_ == e.info.hwnd) focus_pending_ = nullptr;
+    queue(HostEventKind::Destroyed, e.info.hwnd);
 }
 
 void X11Host::on_focus(Entry& e, const XFocusChangeEvent& ev) {

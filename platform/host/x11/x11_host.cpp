@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <clocale>
 
+#include "platform/host/x11/placement.h"
 #include "platform/host/x11/properties.h"
 
 namespace platform {
@@ -53,7 +54,7 @@ X11Host::~X11Host() {
         for (auto& [hwnd, e] : windows_.entries()) {
             if (e.xic) XDestroyIC(e.xic);
             e.image.reset();
-            XDestroyWindow(c_.display, e.xwin);
+            if (!e.gone) XDestroyWindow(c_.display, e.xwin);
         }
         if (xim_) XCloseIM(xim_);
         if (gc_) XFreeGC(c_.display, gc_);
@@ -100,18 +101,28 @@ Rect X11Host::shown_part(const Entry& e) const {
 
 // A window manager puts its own frame where the platform's frame is; a bare
 // server gets the shown part where it lies on the platform's screen.
-void X11Host::x_geometry(const Entry& e, int& x, int& y, int& w, int& h) const {
+void X11Host::x_geometry(const Entry& e, const Rect& frame, int& x, int& y, int& w, int& h) const {
     Rect shown = shown_part(e);
     int s = c_.scale;
-    x = (e.info.frame.left + (managed(e) ? 0 : shown.left)) * s;
-    y = (e.info.frame.top + (managed(e) ? 0 : shown.top)) * s;
+    x = (frame.left + (managed(e) ? 0 : shown.left)) * s;
+    y = (frame.top + (managed(e) ? 0 : shown.top)) * s;
     w = shown.width() * s;
     h = shown.height() * s;
 }
 
-void X11Host::create_window(Entry& e) {
+// Where a main window or a dialog that the program places goes: what of it
+// appears (the whole frame, which a window manager's stands in for, or the
+// shown part on a bare server) lies on the work area. Pop-up menus stand
+// where the platform puts them, on its screen.
+Rect X11Host::placed(const Entry& e, const Rect& frame) const {
+    if (e.info.kind == HostWindow::Kind::Popup) return frame;
+    Rect appears = managed(e) ? Rect{0, 0, frame.width(), frame.height()} : shown_part(e);
+    return fit_into(frame, appears, work_area(c_));
+}
+
+void X11Host::create_window(Entry& e, const Rect& frame) {
     int x, y, w, h;
-    x_geometry(e, x, y, w, h);
+    x_geometry(e, frame, x, y, w, h);
     XSetWindowAttributes a{};
     a.background_pixmap = None;  // the backing store repaints; the server need not clear first
     a.bit_gravity = NorthWestGravity;
@@ -122,11 +133,10 @@ void X11Host::create_window(Entry& e) {
                            CopyFromParent, InputOutput, CopyFromParent,
                            CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWEventMask | CWSaveUnder, &a);
     by_xwin_[e.xwin] = e.info.hwnd;
-    e.known = e.info.frame;
+    e.known = frame;
     set_fixed_properties(c_, e.xwin, e.info.kind);
     if (e.info.kind != HostWindow::Kind::Popup) {
-        set_size_hints(c_, e.xwin, e.info.frame.left * c_.scale, e.info.frame.top * c_.scale, w, h, e.info.sizable,
-                       c_.scale);
+        set_size_hints(c_, e.xwin, frame.left * c_.scale, frame.top * c_.scale, w, h, e.info.sizable, c_.scale);
         if (xim_) {
             e.xic = XCreateIC(xim_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, e.xwin,
                               XNFocusWindow, e.xwin, nullptr);
@@ -138,15 +148,14 @@ void X11Host::create_window(Entry& e) {
     e.image = std::make_unique<BackingImage>(c_.display, c_.visual, c_.depth, shm_);
 }
 
-void X11Host::configure(Entry& e) {
+void X11Host::configure(Entry& e, const Rect& frame) {
     int x, y, w, h;
-    x_geometry(e, x, y, w, h);
+    x_geometry(e, frame, x, y, w, h);
     if (e.info.kind != HostWindow::Kind::Popup)
-        set_size_hints(c_, e.xwin, e.info.frame.left * c_.scale, e.info.frame.top * c_.scale, w, h, e.info.sizable,
-                       c_.scale);
+        set_size_hints(c_, e.xwin, frame.left * c_.scale, frame.top * c_.scale, w, h, e.info.sizable, c_.scale);
     e.configure_serial = NextRequest(c_.display);
     XMoveResizeWindow(c_.display, e.xwin, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
-    e.known = e.info.frame;
+    e.known = frame;
 }
 
 void X11Host::sync_mapping(Entry& e) {
@@ -173,7 +182,11 @@ void X11Host::update_window(const HostWindow& window, std::shared_ptr<const Surf
     if (const Entry* known = windows_.find(window.hwnd)) old = known->info;
     bool fresh = false;
     Entry& e = windows_.put(window, std::move(surface), fresh);
-    if (fresh) create_window(e);
+    if (e.gone) return;
+    // A frame the server does not have yet is the program's placing (the
+    // window manager's own moves come back as the frame the server has).
+    Rect frame = fresh || window.frame != e.known ? placed(e, window.frame) : window.frame;
+    if (fresh) create_window(e, frame);
     if (fresh || old.title != window.title) set_title(c_, e.xwin, window.title);
     if (window.kind != HostWindow::Kind::Popup) {
         if (fresh || old.icon != window.icon) set_icon(c_, e.xwin, window.icon);
@@ -182,8 +195,17 @@ void X11Host::update_window(const HostWindow& window, std::shared_ptr<const Surf
             set_transient_for(c_, e.xwin, owner ? owner->xwin : 0);
         }
     }
-    if (!fresh && (window.frame != e.known || window.wm_frame != old.wm_frame || window.sizable != old.sizable))
-        configure(e);
+    if (!fresh && (frame != e.known || window.wm_frame != old.wm_frame || window.sizable != old.sizable))
+        configure(e, frame);
+    // The platform learns of a window moved onto the screen as of any move,
+    // once for each such move.
+    if (window.frame == e.known) e.moved_to = Rect{};
+    if (frame != window.frame && frame != e.moved_to) {
+        e.moved_to = frame;
+        HostEvent m = moved_event(window.hwnd, frame.left, frame.top);
+        m.time = now();
+        events_.push_back(m);
+    }
     // A resized surface is all changed, and converted whole by the present
     // that follows.
     if (e.surface) e.image->resize(e.surface->width() * c_.scale, e.surface->height() * c_.scale);
@@ -195,14 +217,14 @@ void X11Host::destroy_window(HWND hwnd) {
     Entry* found = windows_.find(hwnd);
     if (!found) return;
     Entry& e = *found;
-    if (!c_.lost) {
+    if (!c_.lost && !e.gone) {
         if (windows_.grab == hwnd) XUngrabPointer(c_.display, CurrentTime);
         if (e.xic) XDestroyIC(e.xic);
         e.image.reset();
         XDestroyWindow(c_.display, e.xwin);
         XFlush(c_.display);
     }
-    by_xwin_.erase(e.xwin);
+    if (!e.gone) by_xwin_.erase(e.xwin);
     windows_.remove(hwnd);
     if (focus_pending_ == hwnd) focus_pending_ = nullptr;
 }
@@ -295,7 +317,7 @@ void X11Host::present(HWND hwnd, const Surface& surface, const HardwarePalette& 
                       std::span<const Rect> dirty) {
     if (c_.lost) return;
     Entry* found = windows_.find(hwnd);
-    if (!found) return;
+    if (!found || found->gone) return;
     Entry& e = *found;
     set_palette(palette, palette_version);
     int w = surface.width() * c_.scale, h = surface.height() * c_.scale;

@@ -12,6 +12,12 @@
 // Pop-up menus are override-redirect windows showing their whole surface,
 // placed exactly where the platform asks.
 //
+// A main window or dialog that the program places where it would not lie
+// wholly on the work area (placement.h) is moved onto it by the least
+// distance, and the platform hears of that as of a window manager's move.
+// A window that another program destroys is reported as Destroyed; the
+// platform decides what becomes of it.
+//
 // Every emulated pixel is a scale x scale block of physical pixels: Xft.dpi
 // of 192 or more gives 2, and mouse positions are scaled back.
 #pragma once
@@ -71,8 +77,10 @@ private:
         XIC xic = nullptr;
         std::unique_ptr<BackingImage> image;
         Rect known;                  // the frame as the server has it
+        Rect moved_to;               // where the host last moved the window onto the work area
         bool mapped = false;         // asked to be mapped, and not unmapped since
         bool viewable = false;       // mapped as far as the server has said
+        bool gone = false;           // destroyed by another program; nothing more is asked of it
         int expected_unmaps = 0;     // unmaps the host asked for itself
         unsigned long configure_serial = 0;  // configure events before this one are stale
     };
@@ -81,9 +89,10 @@ private:
     X11Host() = default;
     bool managed(const Entry& e) const;
     Rect shown_part(const Entry& e) const;  // on the surface, in emulated pixels
-    void x_geometry(const Entry& e, int& x, int& y, int& w, int& h) const;
-    void create_window(Entry& e);
-    void configure(Entry& e);
+    void x_geometry(const Entry& e, const Rect& frame, int& x, int& y, int& w, int& h) const;
+    Rect placed(const Entry& e, const Rect& frame) const;
+    void create_window(Entry& e, const Rect& frame);
+    void configure(Entry& e, const Rect& frame);
     void sync_mapping(Entry& e);
     void redraw(Entry& e, const Rect& surface_area);
     void request_focus(Entry& e);
@@ -99,6 +108,7 @@ private:
     void on_configure(Entry& e, const XConfigureEvent& ev);
     void on_map(Entry& e, bool mapped);
     void on_focus(Entry& e, const XFocusChangeEvent& ev);
+    void on_destroyed(Entry& e);
     Entry* entry_of(::Window xwin);
     void queue(HostEventKind kind, HWND hwnd);
 
