@@ -180,9 +180,7 @@ void open_entry(Tracker& t, int e, bool select_first, bool select_last = false) 
     int width = 0, height = 0;
     popup_layout(*m, width, height);
     Rect at = entry_rect(t, e);
-    int x = at.left, y = at.bottom;
-    if (is_system_entry(t, e)) y = at.bottom + 1;
-    else y = at.bottom + 1;  // below the bar's bottom line
+    int x = at.left, y = at.bottom + 1;  // below the bar's bottom line
     x = std::max(0, std::min(x, display().width() - width));
     if (y + height > display().height()) y = std::max(0, at.top - height);
     ensure_menu_class();
