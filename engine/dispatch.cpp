@@ -16,6 +16,9 @@ const KERNELPATH aKernelPaths[] = {
     {ENGINE_SSE2, "SSE2", TargetAlways, SpanSSE2, StepsSSE2, kStepLanesSSE2},
     {ENGINE_AVX2, "AVX2", TargetHasAVX2, SpanAVX2, StepsAVX2, kStepLanesAVX2},
 #endif
+#if TARGET_SIMD128
+    {ENGINE_SIMD128, "SIMD128", TargetAlways, SpanSIMD128, StepsSIMD128, kStepLanesSIMD128},
+#endif
 };
 const int nKernelPaths = sizeof aKernelPaths / sizeof aKernelPaths[0];
 

@@ -13,7 +13,7 @@
 /* The ways of computing a span. ENGINE_BEST is the fastest this processor
  * has; the others exist so that each can be checked against the loop.
  * ENGINE_PATHS is one more than the highest. */
-enum { ENGINE_BEST = 0, ENGINE_SCALAR = 1, ENGINE_SSE2 = 2, ENGINE_AVX2 = 3, ENGINE_PATHS };
+enum { ENGINE_BEST = 0, ENGINE_SCALAR = 1, ENGINE_SSE2 = 2, ENGINE_AVX2 = 3, ENGINE_SIMD128 = 4, ENGINE_PATHS };
 
 /* Nonzero if this processor can run the path (ENGINE_BEST always can); 0
  * for a path not built for this target. */

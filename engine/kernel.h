@@ -28,9 +28,12 @@ void SpanSSE2(double left, double xScale, const double* Ci, int nRows, int x0, i
 void SpanAVX2(double left, double xScale, const double* Ci, int nRows, int x0, int n, unsigned iMaxDel,
               uint16_t* lpDel);
 /* The points one call of each Steps procedure takes: NV vectors of W. */
-enum { kStepLanesSSE2 = 6 * 2, kStepLanesAVX2 = 6 * 4 };
+enum { kStepLanesSSE2 = 6 * 2, kStepLanesAVX2 = 6 * 4, kStepLanesSIMD128 = 6 * 2 };
 void StepsSSE2(const double* cr, const double* ci, long long nSteps, double* zr, double* zi);
 void StepsAVX2(const double* cr, const double* ci, long long nSteps, double* zr, double* zi);
+void SpanSIMD128(double left, double xScale, const double* Ci, int nRows, int x0, int n, unsigned iMaxDel,
+                 uint16_t* lpDel);
+void StepsSIMD128(const double* cr, const double* ci, long long nSteps, double* zr, double* zi);
 
 /* One way of computing spans. Span and Steps are NULL for the reference
  * loop. */

@@ -2,11 +2,12 @@
  * KERNEL_IMPL.H -- the vector escape-time kernels, written once over a
  * small set of vector operations and compiled once per instruction set.
  *
- * Included only by the traits files (kernel_sse2.cpp, kernel_avx2.cpp),
- * each of which supplies a traits type VEC and is compiled with its own
- * target flags. VEC gives the vector types V (W doubles) and I (W 64-bit
- * masks) and the operations set, load, store, add, sub, mul, zero,
- * escaped, outside, samebits, iand, ior and movemask; see kernel_sse2.cpp.
+ * Included only by the traits files (kernel_sse2.cpp, kernel_avx2.cpp,
+ * kernel_simd128.cpp), each of which supplies a traits type VEC and is
+ * compiled with its own target flags. VEC gives the vector types V (W
+ * doubles) and I (W 64-bit masks) and the operations set, load, store,
+ * add, sub, mul, zero, escaped, outside, samebits, iand, ior and movemask;
+ * see kernel_sse2.cpp.
  * Everything here has internal linkage, so no inline function compiled for
  * one instruction set can be picked by the linker for another; for the same
  * reason nothing from the standard library is used.
@@ -34,6 +35,16 @@
 #include <cstdint>
 
 #include "engine/target.h"
+
+/*
+ * A traits file may set these before it includes this file, for a compiler
+ * whose code for a loop of a few steps a round is poor (kernel_simd128.cpp):
+ * KERNEL_BLOCK_UNROLL steps of the block kernel, and KERNEL_STRETCH_UNROLL
+ * steps of a stretch of the refill kernel, in one round of their loops.
+ * The steps and their tests stay the same; only the loops' shape changes.
+ */
+#define KERNEL_PRAGMA(x) _Pragma(#x)
+#define KERNEL_UNROLL(n) KERNEL_PRAGMA(clang loop unroll_count(n))
 
 namespace {
 
@@ -115,6 +126,9 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
             Zi[v] = vCi;
         }
         STEP s = 0;
+#ifdef KERNEL_BLOCK_UNROLL
+        KERNEL_UNROLL(KERNEL_BLOCK_UNROLL)
+#endif
         for (; s < steps; s++) {
             unsigned esc = 0;
 #pragma GCC unroll 8
@@ -331,6 +345,9 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
         /* The iterates of the middle of a long stretch are kept, so that a
          * replay takes half of it at most. */
         int h = n > kStretch / 2 ? kStretch / 2 : 0;
+#ifdef KERNEL_STRETCH_UNROLL
+        KERNEL_UNROLL(KERNEL_STRETCH_UNROLL)
+#endif
         for (int i = 0; i < h; i++) {
 #pragma GCC unroll 8
             for (int v = 0; v < NV; v++)
@@ -343,6 +360,9 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
                 VEC::store(hzi + v * W, Zi[v]);
             }
         }
+#ifdef KERNEL_STRETCH_UNROLL
+        KERNEL_UNROLL(KERNEL_STRETCH_UNROLL)
+#endif
         for (int i = h + 1; i < n; i++) {
 #pragma GCC unroll 8
             for (int v = 0; v < NV; v++)

@@ -22,10 +22,21 @@
 #define TARGET_X86 0
 #endif
 
+/* TARGET_SIMD128 is 1 where the WebAssembly SIMD128 kernel is built: a
+ * WebAssembly build with SIMD128, which every engine that runs the module
+ * then has, or it would refuse to load it. */
+#if defined(__wasm_simd128__)
+#define TARGET_SIMD128 1
+#else
+#define TARGET_SIMD128 0
+#endif
+
 /* Keeps the compiler from seeing the value of a vector constant, so it
  * cannot trade the multiplication it appears in for other operations. */
 #if TARGET_X86
 #define TARGET_OPAQUE(v) __asm__("" : "+x"(v))
+#elif defined(__wasm__)
+#define TARGET_OPAQUE(v) __asm__("" : "+r"(v))
 #else
 #define TARGET_OPAQUE(v) ((void)0)
 #endif

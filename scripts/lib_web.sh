@@ -2,7 +2,7 @@
 # links (zlib, libpng, FreeType) built for WebAssembly from Debian's own
 # source packages into build/web-deps. Sourced after lib.sh, not run.
 
-VORN_WEB_PACKAGES=(emscripten dpkg-dev xz-utils bzip2 make cmake ninja-build libgtest-dev)
+VORN_WEB_PACKAGES=(emscripten llvm-14 dpkg-dev xz-utils bzip2 make cmake ninja-build libgtest-dev)
 
 VORN_WEB_DEPS="$VORN_ROOT/build/web-deps"
 VORN_WEB_PREFIX="$VORN_WEB_DEPS/install"
@@ -164,4 +164,45 @@ vorn_web_build() {
         "-DCMAKE_FIND_ROOT_PATH=$VORN_WEB_PREFIX" "-DCMAKE_PREFIX_PATH=$VORN_WEB_PREFIX" \
         "-DVORN_GTEST_SOURCE=/usr/src/googletest" "$@" >/dev/null &&
         cmake --build "$dir" --parallel "$(vorn_jobs)"
+}
+
+# vorn_web_bench NATIVE [--quick]: the engine's rates built natively (the
+# program NATIVE, bench/wasm) and for WebAssembly under node, on the same
+# views, one after the other, and their ratios.
+vorn_web_bench() {
+    local native="$1"
+    shift
+    vorn_web_deps || return 1
+    local build="$VORN_ROOT/build/web-bench" log
+    if ! log=$(vorn_web_build "$build" Release -DVORN_TESTS=OFF -DVORN_BENCH=ON 2>&1); then
+        echo "$log" >&2
+        return 1
+    fi
+    local n w rc=0
+    n="$("$native" "$@")" || rc=1
+    w="$(node $VORN_NODE_FLAGS "$build/bench/wasm/bench_wasm.js" "$@")" || rc=1
+    printf '%s\n' "$n" | sed 's/^/native\t/' >"$build/rates.txt"
+    printf '%s\n' "$w" | sed 's/^/wasm\t/' >>"$build/rates.txt"
+    awk -F'\t' -v node="$(node --version)" '
+        $2 == "ceiling" { ceil[$1] = $4; threads = $3; next }
+        { key = $2; if ($1 == "native") { order[++nv] = key; npath = $3; nOne[key] = $7; nAll[key] = $8; loop[key] = $5 }
+          else { wpath = $3; wOne[key] = $7; wAll[key] = $8; threads = $4 }
+          if ($9 != "exact") bad = bad " " $1 ":" key }
+        END {
+            printf "\nWebAssembly engine (%s under node %s) against the native one (%s), the same views in this run\n", wpath, node, npath
+            printf "rates in pixel-iterations per second (G = 1e9); one: one thread; all: the row source on %d threads\n\n", threads
+            printf "%-5s %9s %9s %9s %9s %9s %9s %12s\n", "view", "scalar s", "nat one", "wasm one", "wasm/nat", "nat all", "wasm all", "wasm all/"
+            printf "%-5s %9s %9s %9s %9s %9s %9s %12s\n", "", "(native)", "G/s", "G/s", "one", "G/s", "G/s", "(thr x one)"
+            for (i = 1; i <= nv; i++) {
+                k = order[i]
+                printf "%-5s %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %12.2f\n", k, loop[k], nOne[k] / 1e9, wOne[k] / 1e9,
+                    wOne[k] / nOne[k], nAll[k] / 1e9, wAll[k] / 1e9, wAll[k] / (threads * wOne[k])
+            }
+            printf "\ngoals: wasm/nat one >= 0.45; wasm all/(thr x one) >= 0.7 where the scalar loop takes a second or more\n"
+            printf "(D and F are symmetric, so their row source copies mirror rows that one thread computes; E is not)\n"
+            printf "machine ceiling now: %d threads of independent kernel work give %.1fx one thread natively, %.1fx in WebAssembly\n",
+                threads, ceil["native"], ceil["wasm"]
+            printf "results %s\n", bad == "" ? "bit-exact everywhere" : "DIFFER:" bad
+        }' "$build/rates.txt"
+    return $rc
 }

@@ -127,10 +127,13 @@ test('Stop in the middle of a render keeps the rows drawn so far, and no more co
     const width = 1000, height = 800, pictureHeight = height - lib.kMenuBar - lib.kStatusBar;
     const page = await lib.openProgram(the.browser, the.server.address, { width, height });
     // The default view first, whose every row has colours; then a slow view,
-    // all of it inside the set (one colour), at the highest limit.
-    const view = [-0.5, 0.2, 0.1, -0.2];
+    // all of it inside the set (one colour), at the highest limit: just left
+    // of the cusp at 0.25, where the iterates near their fixed point so
+    // slowly that no pixel repeats itself before the limit.
+    const view = [0.24999998, 1e-9, 0.24999999, -1e-9];
     await lib.run(page, ['alt+m', 'key:s', 'alt+e', 'key:o', 'key:tab', 'key:tab', 'type:65535', 'key:tab',
-        'type:0.2', 'key:tab', 'type:-0.5', 'key:tab', 'type:-0.2', 'key:tab', 'type:0.1', 'key:enter']);
+        'type:1e-9', 'key:tab', 'type:0.24999998', 'key:tab', 'type:-1e-9', 'key:tab', 'type:0.24999999',
+        'key:enter']);
     const inside = lib.picture(1, 1, { limit: 65535, view }).rgb;
     const rowDone = (pic, row) => {
         for (let x = 0; x < width; ++x)
