@@ -20,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -194,12 +195,13 @@ double ParallelRowRate(int threads, double seconds)
 } // namespace
 
 // Slot for the whole program on the headless host (bench_program.cpp): it
-// renders the view through the program and returns the seconds taken, -1
-// when it cannot, or -2 when the picture differs from the engine's rows.
+// renders the view through the program `renders` times and returns the
+// best time in seconds, -1 when it cannot, or -2 when the picture differs
+// from the engine's rows.
 extern "C" __attribute__((weak)) double BenchWholeProgramSeconds(const MANDELVIEW* view, int xMax, int yMax,
-                                                                 uint16_t limit)
+                                                                 uint16_t limit, int renders)
 {
-    (void)view, (void)xMax, (void)yMax, (void)limit;
+    (void)view, (void)xMax, (void)yMax, (void)limit, (void)renders;
     return -1.0;
 }
 
@@ -207,12 +209,23 @@ int main(int argc, char** argv)
 {
     double budget = 2.0; /* seconds of reference loop per view */
     bool programOnly = false; /* --program: only the whole program against the engine */
+    const char* only = nullptr; /* --views ACE: only the views of these letters */
+    int renders = 5;            /* --renders N: renders of each view through the program */
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--quick"))
             budget = 0.3;
-        if (!std::strcmp(argv[i], "--program"))
+        else if (!std::strcmp(argv[i], "--program"))
             programOnly = true;
+        else if (!std::strcmp(argv[i], "--views") && i + 1 < argc)
+            only = argv[++i];
+        else if (!std::strcmp(argv[i], "--renders") && i + 1 < argc && std::atoi(argv[i + 1]) > 0)
+            renders = std::atoi(argv[++i]);
+        else {
+            std::fprintf(stderr, "usage: bench_engine [--quick] [--program] [--views LETTERS] [--renders N]\n");
+            return 2;
+        }
     }
+    auto chosen = [only](const View& v) { return !only || std::strchr(only, v.name[0]); };
     int cores = PoolProcessors();
     bool allExact = true;
     const int nViews = sizeof kViews / sizeof kViews[0];
@@ -242,6 +255,8 @@ int main(int argc, char** argv)
                     "ceil*one", "rows", "");
         for (int iv = 0; iv < nViews; iv++) {
             const View& v = kViews[iv];
+            if (!chosen(v))
+                continue;
             std::vector<double> work(v.yMax);
             double total = 0;
             for (int y = 0; y < v.yMax; y++)
@@ -341,12 +356,14 @@ int main(int argc, char** argv)
 
     /* The whole program on the headless host against the row source alone,
      * each its best of several renders of the same view. */
-    std::printf("\nwhole program (headless) against the engine alone, best of 5 renders each:\n");
+    std::printf("\nwhole program (headless) against the engine alone, best of %d renders each:\n", renders);
     for (int iv = 0; iv < nViews; iv++) {
         const View& v = kViews[iv];
+        if (!chosen(v))
+            continue;
         std::vector<uint8_t> all;
         double alone = TimeSource(v, 0, all, 3);
-        double whole = BenchWholeProgramSeconds(&v.view, v.xMax, v.yMax, v.limit);
+        double whole = BenchWholeProgramSeconds(&v.view, v.xMax, v.yMax, v.limit, renders);
         double again = TimeSource(v, 0, all, 2);
         alone = std::min(alone, again);
         if (!programOnly)

@@ -27,7 +27,6 @@ typedef std::chrono::steady_clock Clock;
 /* The main window's frame around its client area, and the status bar
  * below the picture. */
 const int kFrameWidth = 8, kFrameHeight = 54;
-const int kRenders = 5;
 
 struct Run {
     const MANDELVIEW* view;
@@ -35,7 +34,7 @@ struct Run {
     uint16_t limit;
     platform::HeadlessHost* host;
     int step = 0;
-    int renders = 0;
+    int renders = 0, wanted = 0;
     bool exact = true;
     double best = 1e30;
     Clock::time_point started;
@@ -79,7 +78,7 @@ bool Idle(Run& r)
         Start(r.host);
         return true;
     default:
-        if (r.renders < kRenders) {
+        if (r.renders < r.wanted) {
             Start(r.host);
             return true;
         }
@@ -96,9 +95,10 @@ bool Idle(Run& r)
 
 } // namespace
 
-extern "C" double BenchWholeProgramSeconds(const MANDELVIEW* view, int xMax, int yMax, uint16_t limit)
+extern "C" double BenchWholeProgramSeconds(const MANDELVIEW* view, int xMax, int yMax, uint16_t limit, int renders)
 {
     Run r;
+    r.wanted = renders;
     r.view = view;
     r.xMax = xMax;
     r.yMax = yMax;
@@ -127,7 +127,7 @@ extern "C" double BenchWholeProgramSeconds(const MANDELVIEW* view, int xMax, int
 
     platform::message_observer() = nullptr;
     r.host->on_idle = nullptr;
-    if (code != 0 || r.renders < kRenders)
+    if (code != 0 || r.renders < r.wanted)
         return -1.0;
     if (!r.exact)
         return -2.0;

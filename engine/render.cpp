@@ -46,8 +46,18 @@ void Mandelbrot(HDC hdc, HANDLE hdib, int16_t xMax, int16_t yMax, double left, d
             RowSourceGet(lpSource, y, iMaxDel, RowBuffer);
         else
             MandelRowsFast(&view, xMax, yMax, iMaxDel, y, 1, RowBuffer, xMax);
-        for (x = 0; x < xMax; x++)
-            SetDIBPixel(hdib, x, y, RowBuffer[x]);
+        /* One call for each pixel. The inner loop runs while the calls
+         * succeed; a call that fails (after its message box) leaves it,
+         * and the next pixel starts it again. Since a message box only
+         * ever leaves that loop, the compiler keeps in registers what the
+         * calls find out about the picture, from one pixel to the next. */
+        x = 0;
+        while (x < xMax) {
+            while (x < xMax && SetDIBPixel(hdib, x, y, RowBuffer[x]))
+                x++;
+            if (x < xMax)
+                x++;
+        }
         ShowLine(hdc, hdib, y);
 
         y++;

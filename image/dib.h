@@ -14,6 +14,14 @@
 
 extern LONG BytesPerLine;         /* row stride of the latest picture    */
 
+/*
+ * A pixel as SetDIBPixel stores it: a colour index of a type of its own.
+ * To the compiler a byte stored as a BYTE might be any object at all, the
+ * lock count of the picture's block among them, so it would read the block
+ * afresh after every pixel; a DIBPIXEL can only be a pixel.
+ */
+enum DIBPIXEL : BYTE {};
+
 HANDLE CreateDIB(int16_t x, int16_t y);
 HANDLE CopyDIB(HANDLE hSourceDIB);
 
@@ -29,7 +37,7 @@ inline BOOL SetDIBPixel(HANDLE hdib, int16_t x, int16_t y, int color)
 {
     BYTE* lpDib;
     LPBITMAPINFOHEADER lpbi;
-    DWORD dwOffset;
+    DWORD dwOffset, dwSize;
 
     lpDib = (BYTE*)GlobalLock(hdib);
     if (!lpDib) {
@@ -37,19 +45,20 @@ inline BOOL SetDIBPixel(HANDLE hdib, int16_t x, int16_t y, int color)
         return FALSE;
     }
     lpbi = (LPBITMAPINFOHEADER)lpDib;
-    if (x < 0 || x >= lpbi->biWidth || y < 0 || y >= lpbi->biHeight) {
-        GlobalUnlock(hdib);
-        return FALSE;
-    }
 
-    /* The stride is that of the latest picture. A block of another width
-     * could put the offset past its end, so that is refused too. */
+    /* The pixel must lie inside the picture (taken as unsigned, a negative
+     * coordinate is as far outside as one past the edge, a picture's sizes
+     * being positive), and its offset inside the block: the stride is that
+     * of the latest picture, and a block of another width could put the
+     * offset past its end. */
     dwOffset = DIB_BITS_OFFSET + (DWORD)y * (DWORD)BytesPerLine + (DWORD)x;
-    if (BytesPerLine <= 0 || dwOffset >= GlobalSize(hdib)) {
+    dwSize = GlobalSize(hdib);
+    if ((DWORD)x >= (DWORD)lpbi->biWidth || (DWORD)y >= (DWORD)lpbi->biHeight || BytesPerLine <= 0 ||
+        dwOffset >= dwSize) {
         GlobalUnlock(hdib);
         return FALSE;
     }
-    lpDib[dwOffset] = (BYTE)color;
+    ((DIBPIXEL*)lpDib)[dwOffset] = (DIBPIXEL)color;
 
     GlobalUnlock(hdib);
     return TRUE;

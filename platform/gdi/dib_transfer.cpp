@@ -137,7 +137,9 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, int width, int height, int src_x, i
         const uint8_t* row = static_cast<const uint8_t*>(bits) + size_t(r - long(start_scan)) * dib.stride;
         Pixel* out = s.row(sy) + dx;
         if (dib.bit_count == 8) {
-            // A picture's rows, drawn once each during a render.
+            // A picture's rows, drawn once each during a render: a few
+            // pixels a round keep the loop's own counting out of the way.
+#pragma GCC unroll 8
             for (int c = c0; c < c1; ++c) out[c] = lut[row[c]];
         } else {
             for (int c = c0; c < c1; ++c) out[c] = row_pixel(row, c, dib, lut);

@@ -41,12 +41,19 @@ inline MemoryBlock* find_block_of_kind(HANDLE mem, bool local) {
     return b && b->local == local ? b : nullptr;
 }
 
+// A block locked this many times over cannot be locked once more: a count
+// never wraps round to 0.
+constexpr uint32_t kMaxLocks = UINT32_MAX;
+
 // Locking and unlocking are defined here, inline, because a render locks
 // and unlocks its picture for every pixel: they cost a table lookup and a
-// count, and never a call into the system.
+// count, and never a call into the system. Every lock that succeeds raises
+// the count from below kMaxLocks and hands out a valid address, so that
+// where a lock and its unlock meet inside one loop, the compiler sees the
+// count come back to where it was and keeps it out of memory.
 inline void* lock_block(HANDLE mem, bool local, Fault fault) {
     MemoryBlock* b = find_block_of_kind(mem, local);
-    if (!b || ShouldFail(fault)) return nullptr;
+    if (!b || !b->bytes || b->locks == kMaxLocks || ShouldFail(fault)) return nullptr;
     ++b->locks;
     return b->bytes.get();
 }
