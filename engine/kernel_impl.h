@@ -86,6 +86,7 @@ const int kCheck = 16;           /* steps between two cycle checks       */
 const STEP kFirstSave = 16;      /* steps from loading to the first save  */
 const int kStretch = 32;         /* refill kernel: steps between two escape tests */
 const int kRefillCheck = 64;     /* refill kernel: steps between two cycle checks */
+const int kRefillSave = 256;     /* refill kernel: steps between two rounds of saves */
 
 /*
  * Block kernel. The pixels are taken NV vectors at a time and all lanes
@@ -228,8 +229,9 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
  * rests on that argument.
  *
  * Cycles (Brent): each lane keeps an earlier iterate of its own pixel, saved
- * at ages that double. Every kRefillCheck steps, between two stretches (a
- * pixel this long can wait a little for its cycle to be seen), a lane whose
+ * at the first round of saves (one every kRefillSave steps) past ages
+ * that double. Every kRefillCheck steps, between two stretches (a pixel
+ * this long can wait a little for its cycle to be seen), a lane whose
  * present iterate is bitwise equal to the saved one is periodic from then
  * on, since the step is a fixed function of (Zr, Zi, Cr, Ci). Its escape
  * tests have passed for every iterate from the saved one to the present
@@ -428,8 +430,11 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
                         refill(l, iMaxDel);
                     }
             }
-            if (step >= nextSave) {
-                /* Without branches: which lanes are due is anybody's guess. */
+            if (step >= nextSave && step % kRefillSave == 0) {
+                /* Without branches: which lanes are due is anybody's guess.
+                 * With many lanes some lane is nearly always due, so the
+                 * saves wait for every fourth check: a due lane saves a
+                 * little late, which delays its cycle by as much at most. */
                 nextSave = kNever;
                 for (int l = 0; l < G; l++) {
                     bool due = saveAt[l] <= step;
