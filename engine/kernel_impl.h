@@ -85,7 +85,9 @@ struct Seed {
 const int kCheck = 16;           /* steps between two cycle checks       */
 const STEP kFirstSave = 16;      /* steps from loading to the first save  */
 const int kStretch = 32;         /* refill kernel: steps between two escape tests */
+const int kPart = 8;             /* refill kernel: steps between two kept iterates */
 const int kRefillCheck = 64;     /* refill kernel: steps between two cycle checks */
+const int kRefillSave = 256;     /* refill kernel: steps between two rounds of saves */
 
 /*
  * Block kernel. The pixels are taken NV vectors at a time and all lanes
@@ -210,11 +212,11 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
  * arithmetic; only its last step's dist2 is tested. A lane whose last
  * dist2 is 4 or more, or NaN, may have stopped somewhere in the stretch:
  * it is stepped again alone from the iterate it held at the start of the
- * stretch, or at its middle if it had not stopped by then, testing every
- * step as the reference loop does, which finds the very step, and what it
- * computed past the stop is thrown away. Overflow
- * inside a stretch gives infinities and NaNs, which the last test sends to
- * that replay too.
+ * stretch, or from the last of those kept every kPart steps that it held
+ * before it stopped, testing every step as the reference loop does, which
+ * finds the very step, and what it computed past the stop is thrown away.
+ * Overflow inside a stretch gives infinities and NaNs, which the last test
+ * sends to that replay too.
  *
  * A lane that did not stop has dist2 below 4 at the end of the stretch, and
  * it did not stop earlier either: once a dist2 of 4 or more is tested, every
@@ -228,8 +230,9 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
  * rests on that argument.
  *
  * Cycles (Brent): each lane keeps an earlier iterate of its own pixel, saved
- * at ages that double. Every kRefillCheck steps, between two stretches (a
- * pixel this long can wait a little for its cycle to be seen), a lane whose
+ * at the first round of saves (one every kRefillSave steps) past ages
+ * that double. Every kRefillCheck steps, between two stretches (a pixel
+ * this long can wait a little for its cycle to be seen), a lane whose
  * present iterate is bitwise equal to the saved one is periodic from then
  * on, since the step is a fixed function of (Zr, Zi, Cr, Ci). Its escape
  * tests have passed for every iterate from the saved one to the present
@@ -252,8 +255,10 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
     const double rimBand = 0x1p-30;
 
     /* zr, zi: the present iterates; szr, szi: those at the start of the
-     * stretch, for the replay. The two swap after every stretch. */
-    alignas(32) double zrA[G], ziA[G], zrB[G], ziB[G], hzr[G], hzi[G], cr[G], ci[G], rim[G], sr[G], si[G];
+     * stretch, for the replay. The two swap after every stretch; hzr, hzi:
+     * the iterates kept inside it. */
+    alignas(32) double zrA[G], ziA[G], zrB[G], ziB[G], cr[G], ci[G], rim[G], sr[G], si[G];
+    alignas(32) double hzr[kStretch / kPart - 1][G], hzi[kStretch / kPart - 1][G];
     double *zr = zrA, *zi = ziA, *szr = zrB, *szi = ziB;
     STEP start[G], limitAt[G], saveAt[G], interval[G];
     uint16_t* out[G];
@@ -291,21 +296,25 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
         }
     };
     /* The step of the stretch, from 0, in which a lane stopped, or -1: the
-     * reference loop's test and update, from the iterate at the start. */
-    auto replay = [&](int lane, int n, int h) {
+     * reference loop's test and update, from the iterate at the start or a
+     * kept one. */
+    auto replay = [&](int lane, int n, int nk) {
         double a = szr[lane], b = szi[lane];
         const double c = cr[lane], d = ci[lane];
         int i = 0;
-        if (h > 0 && rim[lane] == 0.0) {
-            /* Unless it stopped before the middle, when the iterate kept
-             * there tests 4 or more (or NaN), start from the middle. */
-            double a2 = hzr[lane] * hzr[lane], b2 = hzi[lane] * hzi[lane];
-            if (a2 + b2 < 4.0) {
-                a = hzr[lane];
-                b = hzi[lane];
-                i = h;
-            } else {
-                n = h + 1;
+        if (rim[lane] == 0.0) {
+            /* Start from the last kept iterate that tests below 4; the
+             * first that tests 4 or more (or NaN) ends the replay. */
+            for (int p = 0; p < nk; p++) {
+                double x = hzr[p][lane], y = hzi[p][lane];
+                if (x * x + y * y < 4.0) {
+                    a = x;
+                    b = y;
+                    i = (p + 1) * kPart;
+                } else {
+                    n = (p + 1) * kPart + 1;
+                    break;
+                }
             }
         }
         for (; i < n; i++) {
@@ -342,28 +351,28 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
             Zr[v] = VEC::load(zr + v * W);
             Zi[v] = VEC::load(zi + v * W);
         }
-        /* The iterates of the middle of a long stretch are kept, so that a
-         * replay takes half of it at most. */
-        int h = n > kStretch / 2 ? kStretch / 2 : 0;
+        /* The iterates after every kPart steps are kept, so that a replay
+         * takes kPart steps at most. */
+        const int nk = (n - 1) / kPart;
+        for (int p = 0; p < nk; p++) {
 #ifdef KERNEL_STRETCH_UNROLL
-        KERNEL_UNROLL(KERNEL_STRETCH_UNROLL)
+            KERNEL_UNROLL(KERNEL_STRETCH_UNROLL)
 #endif
-        for (int i = 0; i < h; i++) {
+            for (int i = 0; i < kPart; i++) {
 #pragma GCC unroll 8
-            for (int v = 0; v < NV; v++)
-                Step(Zr[v], Zi[v], VEC::load(cr + v * W), VEC::load(ci + v * W), two);
-        }
-        if (h) {
+                for (int v = 0; v < NV; v++)
+                    Step(Zr[v], Zi[v], VEC::load(cr + v * W), VEC::load(ci + v * W), two);
+            }
 #pragma GCC unroll 8
             for (int v = 0; v < NV; v++) {
-                VEC::store(hzr + v * W, Zr[v]);
-                VEC::store(hzi + v * W, Zi[v]);
+                VEC::store(hzr[p] + v * W, Zr[v]);
+                VEC::store(hzi[p] + v * W, Zi[v]);
             }
         }
 #ifdef KERNEL_STRETCH_UNROLL
         KERNEL_UNROLL(KERNEL_STRETCH_UNROLL)
 #endif
-        for (int i = h + 1; i < n; i++) {
+        for (int i = nk * kPart + 1; i < n; i++) {
 #pragma GCC unroll 8
             for (int v = 0; v < NV; v++)
                 Step(Zr[v], Zi[v], VEC::load(cr + v * W), VEC::load(ci + v * W), two);
@@ -398,7 +407,7 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
             for (int v = 0; v < NV; v++)
                 for (int bits = flag[v]; bits; bits &= bits - 1) {
                     int l = v * W + __builtin_ctz(bits);
-                    int i = replay(l, n, h);
+                    int i = replay(l, n, nk);
                     if (i >= 0) {
                         recount |= limitAt[l] == nextLimit;
                         refill(l, (unsigned)(first + i - start[l] + 2));
@@ -428,8 +437,11 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
                         refill(l, iMaxDel);
                     }
             }
-            if (step >= nextSave) {
-                /* Without branches: which lanes are due is anybody's guess. */
+            if (step >= nextSave && step % kRefillSave == 0) {
+                /* Without branches: which lanes are due is anybody's guess.
+                 * With many lanes some lane is nearly always due, so the
+                 * saves wait for every fourth check: a due lane saves a
+                 * little late, which delays its cycle by as much at most. */
                 nextSave = kNever;
                 for (int l = 0; l < G; l++) {
                     bool due = saveAt[l] <= step;

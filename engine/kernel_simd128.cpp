@@ -36,14 +36,14 @@ struct VEC {
 /* The engines that run WebAssembly keep few vectors in registers across a
  * loop's turn and store the rest: a loop whose round holds several steps
  * stores them less often. */
-#define KERNEL_BLOCK_UNROLL 8
-#define KERNEL_STRETCH_UNROLL 4
+#define KERNEL_BLOCK_UNROLL 16
+#define KERNEL_STRETCH_UNROLL 8
 #include "engine/kernel_impl.h"
 
 void SpanSIMD128(double left, double xScale, const double* Ci, int nRows, int x0, int n, unsigned iMaxDel,
                  uint16_t* lpDel)
 {
-    Span<5, 3>(left, xScale, Ci, nRows, x0, n, iMaxDel, lpDel);
+    Span<5, 4>(left, xScale, Ci, nRows, x0, n, iMaxDel, lpDel);
 }
 
 void StepsSIMD128(const double* cr, const double* ci, long long nSteps, double* zr, double* zi)

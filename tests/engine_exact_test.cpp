@@ -111,10 +111,11 @@ TEST(EngineExact, EveryWidthFromOneToTwoThousand) {
 
 // Past its first 256 steps a pixel's escape is tested once every 32 steps,
 // and a pixel that stopped in between is stepped again from the start of
-// those 32 or from their middle. A row towards the cusp at 0.25, where the
-// steps to escape grow smoothly from some 250 to some 2000, has pixels that
-// stop on the first and on the last step of such a stretch and on either
-// side of its middle, and limits next to those places.
+// those 32 or from the iterate kept after their 8th, 16th or 24th step. A
+// row towards the cusp at 0.25, where the steps to escape grow smoothly from
+// some 250 to some 2000, has pixels that stop on the first and on the last
+// step of such a stretch and on either side of each kept iterate, and
+// limits next to those places.
 TEST(EngineExact, PixelsThatStopAtTheEdgesOfATestedStretch) {
     const int n = 2000;
     const double left = 0.25 + 2.5e-6, xScale = 1.5e-4 / n;
@@ -124,9 +125,10 @@ TEST(EngineExact, PixelsThatStopAtTheEdgesOfATestedStretch) {
         if (a >= 0)
             found[a % 32]++;
     }
-    for (int edge : {0, 15, 16, 31})
+    for (int edge : {0, 7, 8, 9, 15, 16, 17, 23, 24, 25, 31})
         ASSERT_GT(found[edge], 10) << "pixels that stop on step " << edge << " of a stretch";
-    for (int limit : {256 + 2 + 16, 256 + 2 + 17, 256 + 2 + 31, 256 + 2 + 32, 256 + 2 + 33, 256 + 2 + 64, 65535})
+    for (int limit : {256 + 2 + 8, 256 + 2 + 9, 256 + 2 + 16, 256 + 2 + 17, 256 + 2 + 24, 256 + 2 + 25, 256 + 2 + 31,
+                      256 + 2 + 32, 256 + 2 + 33, 256 + 2 + 64, 65535})
         ExpectRowExact("cusp row, limit " + std::to_string(limit), left, xScale, 0.0, n, (uint16_t)limit);
 }
 
