@@ -46,15 +46,19 @@ void Mandelbrot(HDC hdc, HANDLE hdib, int16_t xMax, int16_t yMax, double left, d
             RowSourceGet(lpSource, y, iMaxDel, RowBuffer);
         else
             MandelRowsFast(&view, xMax, yMax, iMaxDel, y, 1, RowBuffer, xMax);
-        /* One call for each pixel. The inner loop runs while the calls
-         * succeed; a call that fails (after its message box) leaves it,
-         * and the next pixel starts it again. Since a message box only
-         * ever leaves that loop, the compiler keeps in registers what the
-         * calls find out about the picture, from one pixel to the next. */
+        /* One call for each pixel, in runs: a run starts with a call of its
+         * own, and goes on while the calls succeed. Inside a run each call
+         * finds the picture as the one before it did, and the compiler,
+         * seeing that, keeps what they look up in registers. A call that
+         * fails (after its message box, if the lock failed) ends the run,
+         * and the next pixel starts another. */
         x = 0;
         while (x < xMax) {
-            while (x < xMax && SetDIBPixel(hdib, x, y, RowBuffer[x]))
+            if (SetDIBPixel(hdib, x, y, RowBuffer[x])) {
                 x++;
+                while (x < xMax && SetDIBPixel(hdib, x, y, RowBuffer[x]))
+                    x++;
+            }
             if (x < xMax)
                 x++;
         }

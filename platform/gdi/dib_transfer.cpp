@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/display/display.h"
 #include "platform/gdi/bitmaps.h"
@@ -37,14 +37,19 @@ const std::vector<uint16_t>& matched_entries(PaletteObject& pal, const RGBQUAD* 
         std::memcmp(table, pal.matched_table.data(), size_t(colors) * sizeof(RGBQUAD)) == 0)
         return pal.matched_entries;
     pal.drawn_version = ~uint64_t(0);
-    std::unordered_map<uint32_t, size_t> exact;
-    for (size_t e = 0; e < pal.made.size(); ++e) exact.try_emplace(key(entry_rgb(pal.made[e])), e);
+    // The entries as colour and place, in order of colour and then of
+    // place, so that the first of a colour's entries is the first found.
+    std::vector<uint64_t> by_colour(pal.made.size());
+    for (size_t e = 0; e < pal.made.size(); ++e) by_colour[e] = uint64_t(key(entry_rgb(pal.made[e]))) << 32 | e;
+    std::sort(by_colour.begin(), by_colour.end());
     pal.matched_table.assign(table, table + colors);
     pal.matched_entries.resize(size_t(colors));
     for (int i = 0; i < colors; ++i) {
         Rgb c{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue};
-        auto hit = exact.find(key(c));
-        pal.matched_entries[size_t(i)] = uint16_t(hit != exact.end() ? hit->second : match_entry(pal.made, c));
+        uint64_t k = uint64_t(key(c)) << 32;
+        auto hit = std::lower_bound(by_colour.begin(), by_colour.end(), k);
+        bool exact = hit != by_colour.end() && (*hit >> 32) == (k >> 32);
+        pal.matched_entries[size_t(i)] = uint16_t(exact ? uint32_t(*hit) : match_entry(pal.made, c));
     }
     return pal.matched_entries;
 }

@@ -120,6 +120,22 @@ bool brush_pixel(const DeviceContext& dc, HGDIOBJ brush, Pixel& out) {
     return true;
 }
 
+namespace {
+
+// A pixel of a line, written if it changes, and the rectangle the line has
+// touched grown by it: the line marks that rectangle once, when it is done,
+// not each of its pixels.
+void plot_in_line(DeviceContext& dc, int x, int y, Pixel pen, int rop2, Rect& touched) {
+    if (!to_surface(dc, x, y) || !dc.surface->bounds().contains(x, y)) return;
+    Pixel& dest = dc.surface->row(y)[x];
+    Pixel out = mix(rop2, pen, dest);
+    if (out == dest) return;
+    dest = out;
+    touched = touched.unite(Rect{x, y, x + 1, y + 1});
+}
+
+}  // namespace
+
 void draw_line(DeviceContext& dc, int x0, int y0, int x1, int y1) {
     const PenObject* pen = find_gdi<PenObject>(dc.pen);
     if (!pen || pen->style == PS_NULL) return;
@@ -131,11 +147,12 @@ void draw_line(DeviceContext& dc, int x0, int y0, int x1, int y1) {
     int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
+    Rect touched;
     while (x0 != x1 || y0 != y1) {
         if (style_on(style, dc.style_pos))
-            plot(dc, x0, y0, fore, dc.rop2);
+            plot_in_line(dc, x0, y0, fore, dc.rop2, touched);
         else if (opaque)
-            plot(dc, x0, y0, back, dc.rop2);
+            plot_in_line(dc, x0, y0, back, dc.rop2, touched);
         dc.style_pos = (dc.style_pos + 1) % kStylePeriods;
         int e2 = 2 * err;
         if (e2 >= dy) {
@@ -147,6 +164,7 @@ void draw_line(DeviceContext& dc, int x0, int y0, int x1, int y1) {
             y0 += sy;
         }
     }
+    if (!touched.empty()) dc.surface->mark_dirty(touched);
 }
 
 }  // namespace platform
