@@ -127,6 +127,7 @@ void invalidate(Window& w, const Rect& client_area, bool erase);  // also invali
 void invalidate_frame(Window& w);   // redraws the non-client area at once
 void draw_nonclient(Window& w);     // the frame, caption and menu bar
 bool find_window_to_paint(HWND filter, HWND& out);
+bool any_update_area();  // some window, shown or not, has an update area
 
 // Whether a window was made by the platform (menus, and later the dialog manager's classes).
 WindowClass* register_system_class(const WNDCLASS& wc);
