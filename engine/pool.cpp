@@ -62,6 +62,16 @@ struct Pool {
                     sleepers++;
                     work.wait(hold);
                     sleepers--;
+                    /* Each worker woken for work wakes two more, so that the
+                     * thread that brought the work wakes only one: waking a
+                     * sleeping thread costs its waker several microseconds
+                     * on some machines. */
+                    if (sleepers > 0 && Pick()) {
+                        hold.unlock();
+                        work.notify_one();
+                        work.notify_one();
+                        hold.lock();
+                    }
                 }
                 continue;
             }
@@ -120,14 +130,19 @@ void PoolAdd(PoolJob* job)
 void PoolWake(PoolJob* job)
 {
     Pool& p = ThePool();
-    std::lock_guard<std::mutex> hold(p.lock);
-    job->wakes++;
-    if (job->idle) {
-        job->idle = false;
-        p.news.fetch_add(1, std::memory_order_relaxed);
-        if (p.sleepers)
-            p.work.notify_all();
+    bool sleeping = false;
+    {
+        std::lock_guard<std::mutex> hold(p.lock);
+        job->wakes++;
+        if (job->idle) {
+            job->idle = false;
+            p.news.fetch_add(1, std::memory_order_relaxed);
+            sleeping = p.sleepers > 0;
+        }
     }
+    /* The first worker woken wakes the others (Worker). */
+    if (sleeping)
+        p.work.notify_one();
 }
 
 void PoolRemove(PoolJob* job)

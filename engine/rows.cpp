@@ -111,7 +111,12 @@ struct tagROWSOURCE final : PoolJob {
     std::unique_ptr<RowState[]> rows;
     std::vector<int> mirror;           /* lower row with negated Ci, or -1 */
 
-    bool RunOne() override;
+    /* Whether each of the last eight requests found its row not ready,
+     * the latest in the low bit; the renderer's own. */
+    unsigned waits = 0;
+
+    bool RunOne() override { return RunUnit(kGroup, -1); }
+    bool RunUnit(int group, int only);
     bool RunSegment(std::unique_lock<std::mutex>& hold, int y);
     int SegmentsFor(uint16_t lim) const;
     void Refresh(int y);
@@ -157,7 +162,10 @@ bool tagROWSOURCE::Mirrored(int y)
     return m >= 0 && rows[m].ready && rows[m].limit == limit;
 }
 
-bool tagROWSOURCE::RunOne()
+/* Claims and computes one unit of at most `group` rows (or a segment of
+ * a long row), starting at row `only` unless that is -1; false if there
+ * was nothing to claim there. */
+bool tagROWSOURCE::RunUnit(int group, int only)
 {
     static thread_local std::vector<uint8_t> buf;
     std::unique_lock<std::mutex> hold(lock);
@@ -174,6 +182,8 @@ bool tagROWSOURCE::RunOne()
                 scan++;
             continue;
         }
+        if (only >= 0 && y != only)
+            return false;
         if (r.claimed == 0 && Mirrored(y)) {
             std::memcpy(&frame[(size_t)y * xMax], &frame[(size_t)mirror[y] * xMax], xMax);
             r.claimed = r.done = r.nSeg;
@@ -193,7 +203,7 @@ bool tagROWSOURCE::RunOne()
             long long k = lastCost > 0 ? kGroupCost / lastCost : kGroup;
             int fair = yMax / (kUnitsEach * (workers + 1));
             k = k < fair ? k : fair;
-            most = k < 1 ? 1 : k > kGroup ? kGroup : (int)k;
+            most = k < 1 ? 1 : k > group ? group : (int)k;
         }
         unsigned gens[kGroup];
         int g = 0;
@@ -308,30 +318,44 @@ void RowSourceGet(ROWSOURCE* src, int16_t y, uint16_t iMaxDel, uint8_t* lpRow)
     if (y < 0 || y >= src->yMax)
         return;
     RowState& r = src->rows[y];
-    std::unique_lock<std::mutex> hold(src->lock);
+    std::unique_lock<std::mutex> hold(src->lock, std::defer_lock);
     /* Wake the workers only if there is new work: a new limit, or rows that
-     * the window of rows ahead did not hold before. */
+     * the window of rows ahead did not hold before. A request that brings
+     * none changes nothing the workers go by, and takes no lock: the
+     * renderer asks for every row, while the workers take the lock for
+     * every unit. (The fields of the latest request are written by this
+     * thread alone, under the lock, so it reads them without.) */
     auto end = [src](int from) { return from + src->ahead < src->yMax ? from + src->ahead : src->yMax; };
     bool wake = !src->started || iMaxDel != src->limit || y < src->want || end(y) > end(src->want);
-    if (iMaxDel != src->limit || y < src->want)
-        src->scan = y;
-    src->started = true;
-    src->limit = iMaxDel;
-    src->want = y;
-    hold.unlock();
-    if (wake)
+    if (wake) {
+        hold.lock();
+        if (iMaxDel != src->limit || y < src->want)
+            src->scan = y;
+        src->started = true;
+        src->limit = iMaxDel;
+        src->want = y;
+        hold.unlock();
         PoolWake(src);
+    }
 
-    /* While the row is not ready the renderer's thread works on the rows
-     * itself; when there is nothing left to take it spins a little, since
-     * the row is most often nearly done, and then sleeps. */
+    /* While the row is not ready the renderer's thread computes it, if no
+     * worker has taken it yet. If it has found most rows of late not ready,
+     * being quicker than the workers, it computes other rows too, as they
+     * do; a renderer that has more to do with each row than the workers
+     * leaves the rows to them, since every row it computed would hold up
+     * the ones it could have shown meanwhile. When there is nothing left to
+     * take it spins a little, since the row is most often nearly done, and
+     * then sleeps. */
     auto ready = [&] { return r.readyFor.load(std::memory_order_acquire) == iMaxDel + 1u; };
-    while (!ready() && src->RunOne())
+    src->waits = (src->waits << 1 | !ready()) & 0xFF;
+    bool quick = __builtin_popcount(src->waits) >= 6;
+    while (!ready() && src->RunUnit(quick ? kGroup : 1, quick ? -1 : y))
         ;
     for (int i = 0; i < kSpinRounds && !ready(); i++)
         TargetRelax();
     if (!ready()) {
         hold.lock();
+        src->want = y;
         src->waiting = true;
         src->readied.wait(hold, [&] { return r.ready && r.limit == iMaxDel; });
         src->waiting = false;

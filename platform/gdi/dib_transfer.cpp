@@ -10,6 +10,7 @@
 // colours are drawn as they are, as direct colours.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -83,6 +84,20 @@ const Pixel* table_pixels(const DeviceContext& dc, const DibLayout& dib, UINT co
     return lut.data();
 }
 
+// Columns [c0, c1) of an 8-bit row through the table: a picture's rows,
+// drawn once each during a render. Eight indices are read at a time, as
+// one word.
+void draw_indices(const uint8_t* row, const Pixel* lut, Pixel* out, int c0, int c1) {
+    int c = c0;
+    for (; c + 8 <= c1; c += 8) {
+        uint64_t v;
+        std::memcpy(&v, row + c, sizeof v);
+        if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+        for (int i = 0; i < 8; ++i, v >>= 8) out[c + i] = lut[v & 0xFF];
+    }
+    for (; c < c1; ++c) out[c] = lut[row[c]];
+}
+
 Pixel row_pixel(const uint8_t* row, int x, const DibLayout& dib, const Pixel* lut) {
     return dib.bit_count == 24 ? direct_pixel(dib_rgb(row, x)) : lut[dib_index(row, x, dib.bit_count)];
 }
@@ -142,10 +157,7 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, int width, int height, int src_x, i
         const uint8_t* row = static_cast<const uint8_t*>(bits) + size_t(r - long(start_scan)) * dib.stride;
         Pixel* out = s.row(sy) + dx;
         if (dib.bit_count == 8) {
-            // A picture's rows, drawn once each during a render: a few
-            // pixels a round keep the loop's own counting out of the way.
-#pragma GCC unroll 8
-            for (int c = c0; c < c1; ++c) out[c] = lut[row[c]];
+            draw_indices(row, lut, out, c0, c1);
         } else {
             for (int c = c0; c < c1; ++c) out[c] = row_pixel(row, c, dib, lut);
         }

@@ -1,6 +1,7 @@
 // Pixel writes, mix modes, fills and lines shared by the drawing calls.
 #include "platform/gdi/raster.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/display/display.h"
@@ -143,6 +144,22 @@ void draw_line(DeviceContext& dc, int x0, int y0, int x1, int y1) {
     Pixel fore = resolve_color(dc, pen->color);
     Pixel back = resolve_color(dc, dc.bk_color);
     bool opaque = dc.bk_mode == OPAQUE;
+
+    // A solid line across or down in the pen's own colour, as the sides of
+    // a rectangle are, is a span of one colour: the start point and not the
+    // end point, as below.
+    if (style.count == 0 && dc.rop2 == R2_COPYPEN && (x0 == x1 || y0 == y1) && dc.surface) {
+        Rect span = y0 == y1 ? Rect{std::min(x0, x1 + 1), y0, std::max(x0 + 1, x1), y0 + 1}
+                             : Rect{x0, std::min(y0, y1 + 1), x0 + 1, std::max(y0 + 1, y1)};
+        int n = span.width() * span.height();
+        if (x0 == x1 && y0 == y1) n = 0;
+        if (n > 0) {
+            Rect c = span.offset(dc.origin_x, dc.origin_y).intersect(dc.clip).intersect(dc.surface->bounds());
+            if (!c.empty()) dc.surface->fill(c, fore);
+        }
+        dc.style_pos = (dc.style_pos + n) % kStylePeriods;
+        return;
+    }
 
     int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;

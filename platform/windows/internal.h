@@ -130,6 +130,7 @@ void invalidate(Window& w, const Rect& client_area, bool erase);  // also invali
 void invalidate_frame(Window& w);   // redraws the non-client area at once
 void draw_nonclient(Window& w);     // the frame, caption and menu bar
 bool find_window_to_paint(HWND filter, HWND& out);
+bool any_update_area();  // some window, shown or not, has an update area
 
 // Registers a class of the platform's own (the pop-up menus', the dialogs'
 // and their controls'), which the program can never unregister. A class

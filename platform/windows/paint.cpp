@@ -30,6 +30,12 @@ bool paint_in(Window& w, HWND filter, bool inside, HWND& out) {
     return false;
 }
 
+// Set whenever an update area grows, and cleared by a search for a window
+// to paint that finds none and no update area anywhere, on a window shown
+// or not: while it is clear the search, which every retrieval of a message
+// makes (the renderer's at every row), ends at once.
+bool g_updates = false;
+
 // The surface a screen DC draws on: GetDC(NULL) answers questions about the
 // display, and what is drawn through it goes nowhere.
 std::shared_ptr<Surface> screen_surface() {
@@ -45,6 +51,7 @@ void invalidate(Window& w, const Rect& area, bool erase) {
     if (r.empty()) return;
     w.update = w.update.unite(r);
     w.erase = w.erase || erase;
+    g_updates = true;
     for (HWND c : w.children) {
         Window* cw = find_window(c);
         if (!cw || !cw->visible) continue;
@@ -61,11 +68,13 @@ void invalidate_frame(Window& w) {
 }
 
 bool find_window_to_paint(HWND filter, HWND& out) {
+    if (!g_updates) return false;
     const auto& order = stacking_order();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Window* w = find_window(*it);
         if (w && w->visible && !w->minimized && paint_in(*w, filter, false, out)) return true;
     }
+    if (!filter && !any_update_area()) g_updates = false;
     return false;
 }
 

@@ -23,6 +23,12 @@ Window* find_window(HWND hwnd) {
     return slot ? slot->get() : nullptr;
 }
 
+bool any_update_area() {
+    bool any = false;
+    window_table().for_each([&](uint32_t, std::unique_ptr<Window>& w) { any = any || !w->update.empty(); });
+    return any;
+}
+
 Window* top_level_of(Window* w) {
     while (w && is_child(*w)) w = find_window(w->parent);
     return w;
