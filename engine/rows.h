@@ -20,8 +20,11 @@
  *     }
  *     RowSourceEnd(src);
  *
- * While it waits for a row, the caller's thread computes rows too, so the
- * pool's workers and the renderer together use every processor.
+ * While it waits for a row, the caller's thread computes it if no worker
+ * has taken it, and other rows too when it keeps waiting, being quicker
+ * than the workers: then the pool's workers and the renderer together use
+ * every processor. A renderer with more to do for each row than the
+ * workers leaves the rows to them.
  *
  * The source owns all the memory it writes; the caller's buffer is written
  * only inside RowSourceGet, on the caller's thread. After RowSourceEnd no

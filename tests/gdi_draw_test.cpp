@@ -193,6 +193,13 @@ TEST_F(DrawTest, LinesStopShortOfTheirEndAndStayInTheClip) {
     EXPECT_EQ(dc.at(7, 5), kBlack);
     EXPECT_EQ(dc.at(7, 6), kWhite) << "the last point is not drawn";
     EXPECT_EQ(MoveTo(dc.hdc, 0, 0), DWORD(MAKELONG(2, 3))) << "the position LineTo left";
+    // Drawn leftward and upward, lines cover their start and not their end.
+    MoveTo(dc.hdc, 5, 6);
+    LineTo(dc.hdc, 2, 6);
+    for (int x = 6; x < 12; ++x) EXPECT_EQ(dc.at(x, 9), x >= 8 && x <= 10 ? kBlack : kWhite) << "surface x " << x;
+    MoveTo(dc.hdc, 6, 6);
+    LineTo(dc.hdc, 6, 4);
+    for (int y = 6; y < 10; ++y) EXPECT_EQ(dc.at(11, y), y >= 8 ? kBlack : kWhite) << "surface y " << y;
     const POINT one[1] = {{0, 0}};
     EXPECT_FALSE(Polyline(dc.hdc, one, 1));
     EXPECT_FALSE(Polyline(nullptr, one, 1));

@@ -33,6 +33,16 @@ TEST_F(MemoryTest, GlobalBlockIsZeroFilledSizedAndLockCounted) {
     EXPECT_FALSE(GlobalUnlock(h)) << "unlocking an unlocked block";
     EXPECT_EQ(static_cast<unsigned char*>(GlobalLock(h))[99999], 7);
     GlobalUnlock(h);
+
+    // A count at its ceiling refuses one lock more, and the count goes down
+    // from there as ever.
+    platform::find_block(h)->locks = platform::kMaxLocks - 1;
+    EXPECT_EQ(GlobalLock(h), p) << "the last lock the count can take";
+    EXPECT_EQ(GlobalLock(h), nullptr) << "a count that would wrap round";
+    EXPECT_EQ(platform::find_block(h)->locks, platform::kMaxLocks);
+    EXPECT_TRUE(GlobalUnlock(h));
+    EXPECT_EQ(platform::find_block(h)->locks, platform::kMaxLocks - 1);
+    platform::find_block(h)->locks = 0;
     EXPECT_EQ(GlobalFree(h), nullptr);
 }
 
