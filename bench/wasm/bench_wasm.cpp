@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/views.h"
 #include "engine/escape.h"
 #include "engine/fast.h"
 #include "engine/pool.h"
@@ -37,38 +38,6 @@ double Since(Clock::time_point t0)
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-struct View {
-    const char* letter;
-    MANDELVIEW view;
-    int xMax, yMax;
-    uint16_t limit;
-};
-
-const MANDELVIEW kDefault = {-2.0, 1.3, 0.8, -1.3};
-
-/* A deep zoom 1e-12 wide, the picture's shape, near the seahorse valley. */
-const double kDeepX = -0.743643887037151, kDeepY = 0.131825904205330, kDeepW = 1e-12, kDeepH = kDeepW * 700 / 1016;
-
-const View kViews[] = {
-    {"A", kDefault, 1016, 700, 256},
-    {"B", {-0.7453, 0.1147, -0.7433, 0.1127}, 1016, 700, 65535},
-    {"C", kDefault, 392, 316, 256},
-    {"D", kDefault, 392, 316, 65535},
-    {"E", {kDeepX - kDeepW / 2, kDeepY + kDeepH / 2, kDeepX + kDeepW / 2, kDeepY - kDeepH / 2}, 1016, 700, 65535},
-    {"F", kDefault, 1920, 1080, 65535},
-};
-
-double WorkOfRow(const View& v, int y)
-{
-    std::vector<uint16_t> del(v.xMax);
-    double xScale = (v.view.right - v.view.left) / v.xMax;
-    double yScale = (v.view.top - v.view.bottom) / v.yMax;
-    MandelSpanDel(ENGINE_BEST, v.view.left, xScale, y * yScale + v.view.bottom, 0, v.xMax, v.limit, del.data());
-    double n = 0;
-    for (uint16_t d : del)
-        n += v.limit <= 2 ? 0 : d == v.limit ? v.limit - 2 : d - 1;
-    return n;
-}
 
 double TimeOneThread(const View& v, std::vector<uint8_t>& frame)
 {
@@ -140,12 +109,12 @@ int main(int argc, char** argv)
     int threads = PoolSize() + 1;
     bool allExact = true;
     for (const View& v : kViews) {
-        if (only && std::strcmp(only, v.letter))
+        if (only && (only[0] != v.name[0] || only[1]))
             continue;
         std::vector<double> work(v.yMax);
         double total = 0;
         for (int y = 0; y < v.yMax; y++)
-            total += work[y] = WorkOfRow(v, y);
+            total += work[y] = IterationsOfRow(v, y);
 
         /* Rows of the loop every step rows, step found from one timed row. */
         std::vector<uint8_t> row(v.xMax), one, all;
@@ -176,7 +145,7 @@ int main(int argc, char** argv)
         exact = exact && one == all;
         allExact = allExact && exact;
         double loopRate = sampled / tLoop;
-        std::printf("%s\t%s\t%d\t%.2f\t%.4g\t%.4g\t%.4g\t%s\n", v.letter, EnginePathName(ENGINE_BEST), threads,
+        std::printf("%c\t%s\t%d\t%.2f\t%.4g\t%.4g\t%.4g\t%s\n", v.name[0], EnginePathName(ENGINE_BEST), threads,
                     total / loopRate, loopRate, total / tOne, total / tAll, exact ? "exact" : "DIFFERS");
         std::fflush(stdout);
     }
