@@ -16,8 +16,9 @@
  * every iterate has the same Zr and the negated Zi (IEEE rounding is
  * symmetric in sign, and a zero of either sign squares to +0 and adds to
  * Ci as Ci), so every dist2 and every escape test is the same. Such a row
- * is copied from its partner once the partner is done with the same limit.
- * No other row is ever reused.
+ * is not computed while its partner is done or being computed with the
+ * same limit: the renderer takes it straight from the partner, without the
+ * lock. No other row is ever reused.
  */
 #include "engine/rows.h"
 
@@ -122,6 +123,10 @@ struct tagROWSOURCE final : PoolJob {
     void Refresh(int y);
     bool Mirrored(int y);
     void Ready(int y);
+    bool ReadyFor(int y, uint16_t lim) const
+    {
+        return rows[y].readyFor.load(std::memory_order_acquire) == lim + 1u;
+    }
 };
 
 int tagROWSOURCE::SegmentsFor(uint16_t lim) const
@@ -136,7 +141,7 @@ void tagROWSOURCE::Ready(int y)
 {
     rows[y].ready = true;
     rows[y].readyFor.store(rows[y].limit + 1u, std::memory_order_release);
-    if (waiting && y == want)
+    if (waiting && (y == want || y == mirror[want]))
         readied.notify_all();
 }
 
@@ -155,11 +160,12 @@ void tagROWSOURCE::Refresh(int y)
     }
 }
 
-/* True if row y can be copied from its mirror row now. */
+/* True if row y needs no work of its own: its mirror row is done, or
+ * being computed, with the present limit. */
 bool tagROWSOURCE::Mirrored(int y)
 {
     int m = mirror[y];
-    return m >= 0 && rows[m].ready && rows[m].limit == limit;
+    return m >= 0 && rows[m].limit == limit && (rows[m].ready || rows[m].claimed > 0);
 }
 
 /* Claims and computes one unit of at most `group` rows (or a segment of
@@ -177,19 +183,13 @@ bool tagROWSOURCE::RunUnit(int group, int only)
     for (int y = scan; y < end; y++) {
         Refresh(y);
         RowState& r = rows[y];
-        if (r.ready || r.claimed == r.nSeg) {
+        if (r.ready || r.claimed == r.nSeg || (r.claimed == 0 && Mirrored(y))) {
             if (y == scan)
                 scan++;
             continue;
         }
         if (only >= 0 && y != only)
             return false;
-        if (r.claimed == 0 && Mirrored(y)) {
-            std::memcpy(&frame[(size_t)y * xMax], &frame[(size_t)mirror[y] * xMax], xMax);
-            r.claimed = r.done = r.nSeg;
-            Ready(y);
-            return true;
-        }
         uint16_t lim = limit;
         if (r.nSeg > 1)
             return RunSegment(hold, y);
@@ -346,7 +346,8 @@ void RowSourceGet(ROWSOURCE* src, int16_t y, uint16_t iMaxDel, uint8_t* lpRow)
      * the ones it could have shown meanwhile. When there is nothing left to
      * take it spins a little, since the row is most often nearly done, and
      * then sleeps. */
-    auto ready = [&] { return r.readyFor.load(std::memory_order_acquire) == iMaxDel + 1u; };
+    int m = src->mirror[y];
+    auto ready = [&] { return src->ReadyFor(y, iMaxDel) || (m >= 0 && src->ReadyFor(m, iMaxDel)); };
     src->waits = (src->waits << 1 | !ready()) & 0xFF;
     bool quick = __builtin_popcount(src->waits) >= 6;
     while (!ready() && src->RunUnit(quick ? kGroup : 1, quick ? -1 : y))
@@ -357,13 +358,17 @@ void RowSourceGet(ROWSOURCE* src, int16_t y, uint16_t iMaxDel, uint8_t* lpRow)
         hold.lock();
         src->want = y;
         src->waiting = true;
-        src->readied.wait(hold, [&] { return r.ready && r.limit == iMaxDel; });
+        src->readied.wait(hold, [&] {
+            return (r.ready && r.limit == iMaxDel) || (m >= 0 && src->rows[m].ready && src->rows[m].limit == iMaxDel);
+        });
         src->waiting = false;
         hold.unlock();
     }
     /* A row ready with the present limit is written no more: only a new
-     * limit, which comes from this thread, makes it computed again. */
-    std::memcpy(lpRow, &src->frame[(size_t)y * src->xMax], src->xMax);
+     * limit, which comes from this thread, makes it computed again. A
+     * mirror row comes from its partner, whichever of the two is ready. */
+    int from = src->ReadyFor(y, iMaxDel) ? y : m;
+    std::memcpy(lpRow, &src->frame[(size_t)from * src->xMax], src->xMax);
 }
 
 void RowSourceEnd(ROWSOURCE* src)
