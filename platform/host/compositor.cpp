@@ -65,17 +65,17 @@ void Compositor::compose(const Rect& area) {
     for (HWND h : windows_.order()) {
         const auto* e = windows_.find(h);
         if (!e || !e->shown() || !e->surface) continue;
-        Rect r = a.intersect(e->info.frame);
         const Surface& s = *e->surface;
+        const Rect& f = e->info.frame;
+        // The part of the area the window's surface covers: a frame larger
+        // than its surface leaves the rest to what lies below.
+        Rect r = a.intersect(Rect{f.left, f.top, f.left + s.width(), f.top + s.height()}).intersect(f);
         for (int y = r.top; y < r.bottom; ++y) {
-            int sy = y - e->info.frame.top;
-            if (sy >= s.height()) break;
-            Rgb* out = screen_.data() + size_t(y) * width_;
-            for (int x = r.left; x < r.right; ++x) {
-                int sx = x - e->info.frame.left;
-                if (sx >= s.width()) break;
-                Pixel p = s.at(sx, sy);
-                out[x] = is_direct(p) ? pixel_rgb(p) : palette_[pixel_slot(p)];
+            const Pixel* in = s.row(y - f.top) + (r.left - f.left);
+            Rgb* out = screen_.data() + size_t(y) * width_ + r.left;
+            for (int i = 0, n = r.width(); i < n; ++i) {
+                Pixel p = in[i];
+                out[i] = is_direct(p) ? pixel_rgb(p) : palette_[pixel_slot(p)];
             }
         }
     }

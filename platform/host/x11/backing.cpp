@@ -4,6 +4,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <array>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +26,25 @@ unsigned long channel(uint8_t value, unsigned long mask) {
     return (v << shift) & mask;
 }
 
+// A pixel of the surface as the server's pixel, for a packed_rgb format.
+inline uint32_t one_pixel(Pixel p, const std::array<uint32_t, 256>& slots) {
+    return is_direct(p) ? p & 0xFFFFFFu : slots[pixel_slot(p)];
+}
+
+typedef uint32_t Quad __attribute__((vector_size(16)));
+
 }  // namespace
+
+void convert_packed_row(const Pixel* src, int n, const std::array<uint32_t, 256>& slots, uint32_t* dst) {
+    int x = 0;
+    // Four pixels go out in one store.
+    for (; x + 4 <= n; x += 4) {
+        Quad q = {one_pixel(src[x], slots), one_pixel(src[x + 1], slots), one_pixel(src[x + 2], slots),
+                  one_pixel(src[x + 3], slots)};
+        std::memcpy(dst + x, &q, sizeof q);
+    }
+    for (; x < n; ++x) dst[x] = one_pixel(src[x], slots);
+}
 
 unsigned long PixelFormat::rgb(Rgb c) const {
     return channel(c.r, red_mask) | channel(c.g, green_mask) | channel(c.b, blue_mask);
@@ -113,6 +132,20 @@ void BackingImage::convert(const Surface& surface, const Rect& area, int scale,
     bool fast = image_->bits_per_pixel == 32 && image_->byte_order == (std::endian::native == std::endian::little
                                                                            ? LSBFirst
                                                                            : MSBFirst);
+    // The common case, a 32-bit image of the usual true-colour visual at
+    // scale 1, takes each pixel in one step: a present converts every
+    // pixel drawn since the last one, a whole picture at the end of a
+    // render.
+    if (fast && scale == 1 && format.packed_rgb()) {
+        std::array<uint32_t, 256> slot32;
+        for (size_t i = 0; i < slot32.size(); ++i) slot32[i] = static_cast<uint32_t>(slots[i]);
+        for (int y = a.top; y < a.bottom; ++y) {
+            const Pixel* src = surface.row(y);
+            auto* dst = reinterpret_cast<uint32_t*>(image_->data + size_t(y) * size_t(image_->bytes_per_line));
+            convert_packed_row(src + a.left, a.width(), slot32, dst + a.left);
+        }
+        return;
+    }
     for (int y = a.top; y < a.bottom; ++y) {
         const Pixel* src = surface.row(y);
         for (int sy = 0; sy < scale; ++sy) {

@@ -22,7 +22,14 @@ namespace platform {
 struct PixelFormat {
     unsigned long red_mask = 0, green_mask = 0, blue_mask = 0;
     unsigned long rgb(Rgb c) const;
+    // Eight bits a channel, red above green above blue: the low 24 bits of
+    // a direct pixel are then the server's pixel as they stand.
+    bool packed_rgb() const { return red_mask == 0xFF0000 && green_mask == 0xFF00 && blue_mask == 0xFF; }
 };
+
+// One row of a surface, n pixels, as the pixels of a packed_rgb format:
+// direct colours as they stand, palette slots through `slots`.
+void convert_packed_row(const Pixel* src, int n, const std::array<uint32_t, 256>& slots, uint32_t* dst);
 
 class BackingImage {
 public:

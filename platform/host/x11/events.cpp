@@ -34,8 +34,13 @@ void X11Host::queue(HostEventKind kind, HWND hwnd) {
     events_.push_back(ev);
 }
 
-void X11Host::pump() {
-    while (!c_.lost && XPending(c_.display) > 0) {
+void X11Host::pump(bool read) {
+    if (!read) {
+        auto t = std::chrono::steady_clock::now();
+        read = t >= next_read_;
+        if (read) next_read_ = t + kReadEvery;
+    }
+    while (!c_.lost && (read ? XPending(c_.display) : XEventsQueued(c_.display, QueuedAlready)) > 0) {
         XEvent ev;
         XNextEvent(c_.display, &ev);
         if (XFilterEvent(&ev, None)) continue;  // the input method's own

@@ -343,7 +343,7 @@ bool X11Host::wait_event(HostEvent& out, Millis timeout) {
             events_.pop_front();
             return true;
         }
-        if (!c_.lost) pump();
+        if (!c_.lost) pump(timeout != 0);
         if (c_.lost) {
             out = HostEvent{};
             out.kind = HostEventKind::Ended;

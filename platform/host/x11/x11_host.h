@@ -100,8 +100,13 @@ private:
     void set_palette(const HardwarePalette& palette, uint64_t version);
     void learn_server_time();
 
-    // Reads the events the server has sent, without waiting.
-    void pump();
+    // Takes the events the server has sent, without waiting. Reading the
+    // connection costs a system call even when nothing has come, and a
+    // render looks for input between every two rows: unless `read` asks
+    // for it, the connection is read at most once every kReadEvery, and
+    // otherwise only the events already read are taken.
+    void pump(bool read);
+    static constexpr std::chrono::microseconds kReadEvery{1000};
     void translate(XEvent& ev);
     void on_key(Entry& e, XKeyEvent& ev);
     void on_button(Entry& e, const XEvent& ev);
@@ -128,6 +133,7 @@ private:
     unsigned long focus_serial_ = 0;
     std::array<bool, 256> keys_down_{};
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point next_read_{};
     Millis server_base_ = 1;  // the server's time at start_
 };
 
