@@ -369,6 +369,13 @@ void RowSourceGet(ROWSOURCE* src, int16_t y, uint16_t iMaxDel, uint8_t* lpRow)
      * mirror row comes from its partner, whichever of the two is ready. */
     int from = src->ReadyFor(y, iMaxDel) ? y : m;
     std::memcpy(lpRow, &src->frame[(size_t)from * src->xMax], src->xMax);
+
+    /* The next row, if it is ready, was most often written on another
+     * processor: it is fetched while the caller stores and shows this one. */
+    int next = y + 1 < src->yMax ? y + 1 : y;
+    int after = src->ReadyFor(next, iMaxDel) ? next : src->mirror[next];
+    if (after >= 0 && src->ReadyFor(after, iMaxDel))
+        TargetPrefetch(&src->frame[(size_t)after * src->xMax], src->xMax);
 }
 
 void RowSourceEnd(ROWSOURCE* src)

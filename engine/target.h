@@ -65,6 +65,14 @@ static inline void TargetRelax(void)
 #endif
 }
 
+/* Asks for the n bytes at p to be brought near the processor ahead of
+ * their use; changes nothing else. */
+static inline void TargetPrefetch(const void* p, int n)
+{
+    for (int i = 0; i < n; i += 64)
+        __builtin_prefetch((const char*)p + i);
+}
+
 /* The processors this process may run on, not all there are; at least 1. */
 static inline int TargetProcessors(void)
 {
