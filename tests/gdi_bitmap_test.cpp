@@ -123,6 +123,48 @@ TEST_F(BitmapTest, ColoursMatchThePaletteAsMadeNotAsAnimated) {
     DeleteObject(pal);
 }
 
+TEST_F(BitmapTest, EachNewPaletteDrawsTheTableThroughItsOwnEntries) {
+    // As a render does, a new palette for every picture, made from the
+    // picture's table: the same colours again, then the same colours in
+    // another order, then other colours. Each transfer lands on the entries
+    // of the palette it goes through.
+    Dib d = Picture(256, 1, Distinct());
+    const std::vector<Rgb> distinct = Distinct();
+    std::vector<Rgb> reversed(distinct.rbegin(), distinct.rend());
+    std::vector<Rgb> shifted = Distinct();
+    for (Rgb& c : shifted) c.g = uint8_t(c.g + 1);
+    struct Case {
+        const char* what;
+        std::vector<Rgb> colours;
+        int slot_of_5;  // the entry the table's colour 5 lands on
+    };
+    const Case cases[] = {
+        {"the table's own colours", Distinct(), 5},
+        {"the same colours in a new palette", Distinct(), 5},
+        {"the same colours in reverse order", reversed, 250},
+        {"the table's own colours once more", Distinct(), 5},
+    };
+    SurfaceDc dc(256, 1);
+    for (const Case& c : cases) {
+        HPALETTE pal = PaletteOf(c.colours);
+        SelectPalette(dc.hdc, pal, FALSE);
+        RealizePalette(dc.hdc);
+        SetDIBitsToDevice(dc.hdc, 0, 0, 256, 1, 0, 0, 0, 1, d.rows.data(), d.info(), DIB_RGB_COLORS);
+        EXPECT_EQ(dc.at(5, 0), slot_pixel(uint8_t(c.slot_of_5))) << c.what;
+        EXPECT_EQ(dc.shown(5, 0), Distinct()[5]) << c.what;
+        SelectPalette(dc.hdc, HPALETTE(GetStockObject(DEFAULT_PALETTE)), FALSE);
+        DeleteObject(pal);
+    }
+    // Colours not in the palette take their nearest entries.
+    HPALETTE pal = PaletteOf(shifted);
+    SelectPalette(dc.hdc, pal, FALSE);
+    RealizePalette(dc.hdc);
+    SetDIBitsToDevice(dc.hdc, 0, 0, 256, 1, 0, 0, 0, 1, d.rows.data(), d.info(), DIB_RGB_COLORS);
+    EXPECT_EQ(dc.shown(5, 0), shifted[5]);
+    SelectPalette(dc.hdc, HPALETTE(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    DeleteObject(pal);
+}
+
 TEST_F(BitmapTest, ARowDrawnAfterThePaletteIsRealizedAgainFollowsItsNewMapping) {
     Dib d = Picture(256, 1, Distinct());
     HPALETTE pal = PaletteOf(Distinct());

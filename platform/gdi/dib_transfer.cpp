@@ -38,6 +38,25 @@ const std::vector<uint16_t>& matched_entries(PaletteObject& pal, const RGBQUAD* 
         std::memcmp(table, pal.matched_table.data(), size_t(colors) * sizeof(RGBQUAD)) == 0)
         return pal.matched_entries;
     pal.drawn_version = ~uint64_t(0);
+    // A program that makes a new palette from the same table for every
+    // picture matches the same colours each time: the last match made, for
+    // any palette, is kept with the colours it was made from.
+    struct LastMatch {
+        std::vector<PALETTEENTRY> made;
+        std::vector<RGBQUAD> table;
+        std::vector<uint16_t> entries;
+    };
+    static LastMatch last;
+    auto same_made = [&pal] {
+        return last.made.size() == pal.made.size() &&
+               std::memcmp(last.made.data(), pal.made.data(), pal.made.size() * sizeof(PALETTEENTRY)) == 0;
+    };
+    if (last.table.size() == size_t(colors) &&
+        std::memcmp(table, last.table.data(), size_t(colors) * sizeof(RGBQUAD)) == 0 && same_made()) {
+        pal.matched_table = last.table;
+        pal.matched_entries = last.entries;
+        return pal.matched_entries;
+    }
     // The entries as colour and place, in order of colour and then of
     // place, so that the first of a colour's entries is the first found.
     std::vector<uint64_t> by_colour(pal.made.size());
@@ -52,6 +71,7 @@ const std::vector<uint16_t>& matched_entries(PaletteObject& pal, const RGBQUAD* 
         bool exact = hit != by_colour.end() && (*hit >> 32) == (k >> 32);
         pal.matched_entries[size_t(i)] = uint16_t(exact ? uint32_t(*hit) : match_entry(pal.made, c));
     }
+    last = LastMatch{pal.made, pal.matched_table, pal.matched_entries};
     return pal.matched_entries;
 }
 
