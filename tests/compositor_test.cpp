@@ -74,6 +74,29 @@ TEST(Compositor, WindowsStackThroughThePaletteOnTheDesktop) {
     EXPECT_EQ(s.c.window_at(5, 5), nullptr) << "nor found under the mouse";
 }
 
+TEST(Compositor, APresentInsideAWindowKeepsTheWindowsAboveIt) {
+    // Three windows, the middle one inside the lowest, the top one across
+    // the middle one's corner; the middle one then presents a new picture.
+    Screen s;
+    s.Show(1, Rect{0, 0, 40, 40}, platform::slot_pixel(1));
+    auto middle = s.Show(2, Rect{10, 10, 30, 30}, platform::slot_pixel(2));
+    s.Show(3, Rect{25, 25, 35, 35}, platform::direct_pixel(Rgb{1, 2, 3}));
+    middle->fill(middle->bounds(), platform::direct_pixel(Rgb{7, 8, 9}));
+    Rect all = middle->bounds();
+    s.c.present(Handle(2), *middle, s.palette, s.version, {&all, 1});
+    EXPECT_EQ(s.c.at(12, 12), (Rgb{7, 8, 9})) << "the new picture";
+    EXPECT_EQ(s.c.at(27, 27), (Rgb{1, 2, 3})) << "the window above stays on top";
+    EXPECT_EQ(s.c.at(5, 5), (Rgb{10, 20, 30})) << "the window below, outside the present";
+    EXPECT_EQ(s.c.at(33, 33), (Rgb{1, 2, 3}));
+    EXPECT_EQ(s.c.at(37, 37), (Rgb{10, 20, 30}));
+    // A window whose surface is smaller than its frame shows what lies
+    // below in the rest of the frame.
+    s.c.update_window(Window(4, Rect{0, 0, 8, 8}), std::make_shared<Surface>(4, 4, platform::slot_pixel(2)));
+    EXPECT_EQ(s.c.at(2, 2), (Rgb{200, 100, 50}));
+    EXPECT_EQ(s.c.at(6, 6), (Rgb{10, 20, 30}));
+    EXPECT_EQ(s.c.at(45, 45), Compositor::kDesktop);
+}
+
 TEST(Compositor, TellsWhichPartsOfTheScreenChanged) {
     Screen s;
     auto surface = s.Show(1, Rect{8, 4, 40, 30}, platform::slot_pixel(1));

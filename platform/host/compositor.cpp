@@ -1,16 +1,35 @@
 #include "platform/host/compositor.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace platform {
 
+namespace {
+
+// A colour as a word of the screen: its bytes in memory are red, green,
+// blue and an opaque alpha.
+constexpr uint32_t screen_word(Rgb c) {
+    if constexpr (std::endian::native == std::endian::little)
+        return uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | 0xFF000000u;
+    else
+        return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | 0xFFu;
+}
+
+constexpr uint32_t kDesktopWord = screen_word(Compositor::kDesktop);
+
+}  // namespace
+
 Compositor::Compositor(int width, int height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), screen_(size_t(width_) * size_t(height_), kDesktop) {}
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), screen_(size_t(width_) * size_t(height_), kDesktopWord) {
+    palette_.fill(screen_word(Rgb{}));
+}
 
 void Compositor::resize(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    screen_.assign(size_t(width_) * size_t(height_), kDesktop);
+    screen_.assign(size_t(width_) * size_t(height_), kDesktopWord);
     changed_.clear();
     compose(Rect{0, 0, width_, height_});
 }
@@ -48,7 +67,7 @@ void Compositor::present(HWND hwnd, const Surface&, const HardwarePalette& palet
     ++e->presents;
     if (palette_version != palette_version_) {
         palette_version_ = palette_version;
-        palette_ = palette;
+        for (size_t i = 0; i < palette_.size(); ++i) palette_[i] = screen_word(palette[i]);
         compose(Rect{0, 0, width_, height_});
         return;
     }
@@ -59,23 +78,44 @@ void Compositor::compose(const Rect& area) {
     Rect a = area.intersect(Rect{0, 0, width_, height_});
     if (a.empty()) return;
     changed_.add(a);
-    for (int y = a.top; y < a.bottom; ++y)
-        std::fill(screen_.begin() + ptrdiff_t(size_t(y) * width_ + a.left),
-                  screen_.begin() + ptrdiff_t(size_t(y) * width_ + a.right), kDesktop);
-    for (HWND h : windows_.order()) {
+    // The part of a shown window that its surface covers: a frame larger
+    // than its surface leaves the rest to what lies below.
+    auto covered = [](const auto& e) {
+        const Rect& f = e.info.frame;
+        return Rect{f.left, f.top, f.left + e.surface->width(), f.top + e.surface->height()}.intersect(f);
+    };
+    auto drawn = [this](HWND h) {
         const auto* e = windows_.find(h);
-        if (!e || !e->shown() || !e->surface) continue;
+        return e && e->shown() && e->surface ? e : nullptr;
+    };
+    // Windows are drawn bottom to top, from the highest one that covers the
+    // whole area; the desktop only where none does.
+    const std::vector<HWND>& order = windows_.order();
+    size_t first = order.size();
+    while (first > 0) {
+        const auto* e = drawn(order[first - 1]);
+        if (e && covered(*e).intersect(a) == a) break;
+        --first;
+    }
+    if (first == 0) {
+        for (int y = a.top; y < a.bottom; ++y)
+            std::fill(screen_.begin() + ptrdiff_t(size_t(y) * width_ + a.left),
+                      screen_.begin() + ptrdiff_t(size_t(y) * width_ + a.right), kDesktopWord);
+    } else {
+        --first;
+    }
+    for (size_t k = first; k < order.size(); ++k) {
+        const auto* e = drawn(order[k]);
+        if (!e) continue;
         const Surface& s = *e->surface;
         const Rect& f = e->info.frame;
-        // The part of the area the window's surface covers: a frame larger
-        // than its surface leaves the rest to what lies below.
-        Rect r = a.intersect(Rect{f.left, f.top, f.left + s.width(), f.top + s.height()}).intersect(f);
+        Rect r = a.intersect(covered(*e));
         for (int y = r.top; y < r.bottom; ++y) {
             const Pixel* in = s.row(y - f.top) + (r.left - f.left);
-            Rgb* out = screen_.data() + size_t(y) * width_ + r.left;
+            uint32_t* out = screen_.data() + size_t(y) * width_ + r.left;
             for (int i = 0, n = r.width(); i < n; ++i) {
                 Pixel p = in[i];
-                out[i] = is_direct(p) ? pixel_rgb(p) : palette_[pixel_slot(p)];
+                out[i] = is_direct(p) ? screen_word(pixel_rgb(p)) : palette_[pixel_slot(p)];
             }
         }
     }
@@ -83,16 +123,27 @@ void Compositor::compose(const Rect& area) {
 
 void Compositor::read_rgba(const Rect& area, uint8_t* out, size_t stride) const {
     Rect a = area.intersect(Rect{0, 0, width_, height_});
-    for (int y = a.top; y < a.bottom; ++y) {
-        uint8_t* o = out + size_t(y - area.top) * stride + size_t(a.left - area.left) * 4;
-        for (int x = a.left; x < a.right; ++x, o += 4) {
-            Rgb c = at(x, y);
-            o[0] = c.r;
-            o[1] = c.g;
-            o[2] = c.b;
-            o[3] = 255;
-        }
+    if (a.empty()) return;
+    for (int y = a.top; y < a.bottom; ++y)
+        std::memcpy(out + size_t(y - area.top) * stride + size_t(a.left - area.left) * 4,
+                    screen_.data() + size_t(y) * width_ + a.left, size_t(a.width()) * 4);
+}
+
+Rgb Compositor::at(int x, int y) const {
+    uint8_t bytes[4];
+    std::memcpy(bytes, &screen_[size_t(y) * size_t(width_) + size_t(x)], sizeof bytes);
+    return Rgb{bytes[0], bytes[1], bytes[2]};
+}
+
+std::vector<uint8_t> Compositor::rgb() const {
+    std::vector<uint8_t> out;
+    out.reserve(screen_.size() * 3);
+    for (uint32_t w : screen_) {
+        uint8_t bytes[4];
+        std::memcpy(bytes, &w, sizeof bytes);
+        out.insert(out.end(), {bytes[0], bytes[1], bytes[2]});
     }
+    return out;
 }
 
 const HostWindow* Compositor::window(HWND hwnd) const {

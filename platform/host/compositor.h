@@ -15,6 +15,7 @@
 // new frame.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -42,11 +43,13 @@ public:
     // A screen of another size (a page the user resized), composed afresh.
     void resize(int width, int height);
 
-    // The composed screen, as colours, a row after another.
+    // The composed screen. It is kept as a page shows it, four bytes a
+    // pixel, red, green, blue and an opaque alpha, a row after another.
     int width() const { return width_; }
     int height() const { return height_; }
-    Rgb at(int x, int y) const { return screen_[size_t(y) * size_t(width_) + size_t(x)]; }
-    const std::vector<Rgb>& screen() const { return screen_; }
+    Rgb at(int x, int y) const;
+    // The whole screen as 8-bit red, green and blue, a row after another.
+    std::vector<uint8_t> rgb() const;
     // Copies a part of the screen (clipped to it) as 8-bit red, green, blue
     // and alpha (opaque), `stride` bytes a row.
     void read_rgba(const Rect& area, uint8_t* out, size_t stride) const;
@@ -73,9 +76,9 @@ private:
     void compose(const Rect& screen_area);
 
     int width_, height_;
-    std::vector<Rgb> screen_;
+    std::vector<uint32_t> screen_;  // each the bytes red, green, blue, alpha in memory
     DirtyRects changed_;
-    HardwarePalette palette_{};
+    std::array<uint32_t, 256> palette_{};  // the hardware palette as screen words
     uint64_t palette_version_ = ~uint64_t(0);  // none yet
     WindowSet<Composed> windows_;
 };

@@ -171,9 +171,7 @@ int screen(const std::string& out, int argc, char** a) {
         }
         if (!shot) {
             shot = true;
-            std::vector<uint8_t> rgb;
-            rgb.reserve(host.screen().size() * 3);
-            for (const platform::Rgb& c : host.screen()) rgb.insert(rgb.end(), {c.r, c.g, c.b});
+            std::vector<uint8_t> rgb = host.screen_rgb();
             if (!bad && !write_pnm(out, "P6", width, height, rgb)) {
                 std::fprintf(stderr, "web_reference: cannot write %s\n", out.c_str());
                 bad = true;

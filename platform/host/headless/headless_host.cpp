@@ -110,9 +110,7 @@ void HeadlessHost::destroy_from_outside(HWND hwnd) { queue(window_event(HostEven
 void HeadlessHost::end_input() { ended_ = true; }
 
 bool HeadlessHost::screenshot(const std::string& path) const {
-    std::vector<uint8_t> rgb;
-    rgb.reserve(screen().size() * 3);
-    for (const Rgb& c : screen()) rgb.insert(rgb.end(), {c.r, c.g, c.b});
+    std::vector<uint8_t> rgb = screen_rgb();
     return write_png_rgb(path, width(), height(), rgb.data());
 }
 

@@ -81,7 +81,7 @@ public:
     int width() const { return screen_.width(); }
     int height() const { return screen_.height(); }
     Rgb screen_at(int x, int y) const { return screen_.at(x, y); }
-    const std::vector<Rgb>& screen() const { return screen_.screen(); }
+    std::vector<uint8_t> screen_rgb() const { return screen_.rgb(); }
     // Writes the composed screen as a PNG file; false when it cannot.
     bool screenshot(const std::string& path) const;
     // How often each window was presented.
