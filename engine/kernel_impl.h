@@ -85,7 +85,6 @@ struct Seed {
 const int kCheck = 16;           /* steps between two cycle checks       */
 const STEP kFirstSave = 16;      /* steps from loading to the first save  */
 const int kStretch = 32;         /* refill kernel: steps between two escape tests */
-const int kPart = 8;             /* refill kernel: steps between two kept iterates */
 const int kRefillCheck = 64;     /* refill kernel: steps between two cycle checks */
 const int kRefillSave = 256;     /* refill kernel: steps between two rounds of saves */
 
@@ -200,6 +199,45 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
 }
 
 /*
+ * The replays of the refill kernel, G = NV * W pixels at once: each is
+ * stepped n times from the iterate it held at the start of the stretch in
+ * which it stopped, and fails[] gets the count of its steps whose dist2 was
+ * 4 or more, or NaN. The pixels are not near the circle |C| = 2, so once a
+ * test fails every later one fails too (see below): the stop came after
+ * n - fails steps that passed. A few vectors go at a time, so that the
+ * counts stay in registers.
+ */
+template <int NV>
+void Replay(const double* zr, const double* zi, const double* cr, const double* ci, int n, int64_t* fails)
+{
+    typedef typename VEC::V V;
+    typedef typename VEC::I I;
+    const int W = VEC::W, NB = NV % 3 == 0 ? 3 : 2;
+    static_assert(NV % NB == 0, "the vectors of a replay go in whole groups");
+    const V two = Two(), four = VEC::set(4.0);
+    for (int v0 = 0; v0 < NV; v0 += NB) {
+        V Zr[NB], Zi[NB];
+        I bad[NB];
+#pragma GCC unroll 4
+        for (int b = 0; b < NB; b++) {
+            Zr[b] = VEC::load(zr + (v0 + b) * W);
+            Zi[b] = VEC::load(zi + (v0 + b) * W);
+            bad[b] = VEC::zero();
+        }
+        for (int i = 0; i < n; i++) {
+#pragma GCC unroll 4
+            for (int b = 0; b < NB; b++) {
+                V d2 = Step(Zr[b], Zi[b], VEC::load(cr + (v0 + b) * W), VEC::load(ci + (v0 + b) * W), two);
+                bad[b] = VEC::isub(bad[b], VEC::outside(d2, four));
+            }
+        }
+#pragma GCC unroll 4
+        for (int b = 0; b < NB; b++)
+            VEC::istore(fails + (v0 + b) * W, bad[b]);
+    }
+}
+
+/*
  * Refill kernel, for the pixels that run long. Every lane holds a pixel of
  * its own; all lanes step together, and when one escapes, reaches the
  * limit or is found in a cycle its result is written and the lane takes the
@@ -210,13 +248,14 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
  * Escapes are looked for once a stretch, not once a step. A stretch runs
  * kStretch steps (fewer up to the next lane's limit) with nothing but the
  * arithmetic; only its last step's dist2 is tested. A lane whose last
- * dist2 is 4 or more, or NaN, may have stopped somewhere in the stretch:
- * it is stepped again alone from the iterate it held at the start of the
- * stretch, or from the last of those kept every kPart steps that it held
- * before it stopped, testing every step as the reference loop does, which
- * finds the very step, and what it computed past the stop is thrown away.
- * Overflow inside a stretch gives infinities and NaNs, which the last test
- * sends to that replay too.
+ * dist2 is 4 or more, or NaN, stopped somewhere in the stretch: the
+ * iterate it held at the start of the stretch waits with its point until
+ * G such pixels are gathered, and the lane takes the next seed at once.
+ * The waiting pixels are then stepped again together (Replay above), each
+ * from its iterate, with every step's dist2 tested; the count of the tests
+ * that passed is the very step of the stop, and what was computed past it
+ * is thrown away. Overflow inside a stretch gives infinities and NaNs,
+ * which the last test flags too.
  *
  * A lane that did not stop has dist2 below 4 at the end of the stretch, and
  * it did not stop earlier either: once a dist2 of 4 or more is tested, every
@@ -226,8 +265,9 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
  * units in the last place of 2, as the growth outruns the rounding of a
  * step (a few units in the last place of |Z|^2). Points that near the
  * circle |C| = 2 (kept in rim[] as +infinity, which the last test adds to
- * dist2) are replayed after every stretch, so their escape test never
- * rests on that argument.
+ * dist2) are stepped again alone after every stretch, testing every step
+ * as the reference loop does, so their escape test never rests on that
+ * argument.
  *
  * Cycles (Brent): each lane keeps an earlier iterate of its own pixel, saved
  * at the first round of saves (one every kRefillSave steps) past ages
@@ -255,10 +295,16 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
     const double rimBand = 0x1p-30;
 
     /* zr, zi: the present iterates; szr, szi: those at the start of the
-     * stretch, for the replay. The two swap after every stretch; hzr, hzi:
-     * the iterates kept inside it. */
+     * stretch, for the replay. The two swap after every stretch. */
     alignas(32) double zrA[G], ziA[G], zrB[G], ziB[G], cr[G], ci[G], rim[G], sr[G], si[G];
-    alignas(32) double hzr[kStretch / kPart - 1][G], hzi[kStretch / kPart - 1][G];
+    /* The pixels waiting for their replay, G at most: the iterate at the
+     * start of the stretch in which each stopped, its point, its result's
+     * place and the count of a stop at the first step of that stretch. */
+    alignas(32) double jzr[G], jzi[G], jcr[G], jci[G];
+    alignas(32) int64_t fails[G];
+    uint16_t* jout[G];
+    STEP jbase[G];
+    int nj = 0;
     double *zr = zrA, *zi = ziA, *szr = zrB, *szi = ziB;
     STEP start[G], limitAt[G], saveAt[G], interval[G];
     uint16_t* out[G];
@@ -295,29 +341,13 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
             limitAt[lane] = saveAt[lane] = kNever;
         }
     };
-    /* The step of the stretch, from 0, in which a lane stopped, or -1: the
-     * reference loop's test and update, from the iterate at the start or a
-     * kept one. */
-    auto replay = [&](int lane, int n, int nk) {
+    /* The step of the stretch, from 0, in which a lane near the circle
+     * |C| = 2 stopped, or -1: the reference loop's test and update, from
+     * the iterate at the start of the stretch. */
+    auto replay = [&](int lane, int n) {
         double a = szr[lane], b = szi[lane];
         const double c = cr[lane], d = ci[lane];
-        int i = 0;
-        if (rim[lane] == 0.0) {
-            /* Start from the last kept iterate that tests below 4; the
-             * first that tests 4 or more (or NaN) ends the replay. */
-            for (int p = 0; p < nk; p++) {
-                double x = hzr[p][lane], y = hzi[p][lane];
-                if (x * x + y * y < 4.0) {
-                    a = x;
-                    b = y;
-                    i = (p + 1) * kPart;
-                } else {
-                    n = (p + 1) * kPart + 1;
-                    break;
-                }
-            }
-        }
-        for (; i < n; i++) {
+        for (int i = 0; i < n; i++) {
             double a2 = a * a, b2 = b * b;
             if (a2 + b2 >= 4.0)
                 return i;
@@ -325,6 +355,16 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
             a = (a2 - b2) + c;
         }
         return -1;
+    };
+    /* The waiting replays, all at once; the lanes past nj replay C = 0,
+     * which never stops, and are not read. */
+    auto flush = [&] {
+        for (int j = nj; j < G; j++)
+            jzr[j] = jzi[j] = jcr[j] = jci[j] = 0.0;
+        Replay<NV>(jzr, jzi, jcr, jci, kStretch, fails);
+        for (int j = 0; j < nj; j++)
+            *jout[j] = (uint16_t)(jbase[j] + kStretch - fails[j]);
+        nj = 0;
     };
     auto minima = [&] {
         nextLimit = nextSave = kNever;
@@ -351,28 +391,10 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
             Zr[v] = VEC::load(zr + v * W);
             Zi[v] = VEC::load(zi + v * W);
         }
-        /* The iterates after every kPart steps are kept, so that a replay
-         * takes kPart steps at most. */
-        const int nk = (n - 1) / kPart;
-        for (int p = 0; p < nk; p++) {
-#ifdef KERNEL_STRETCH_UNROLL
-            KERNEL_UNROLL(KERNEL_STRETCH_UNROLL)
-#endif
-            for (int i = 0; i < kPart; i++) {
-#pragma GCC unroll 8
-                for (int v = 0; v < NV; v++)
-                    Step(Zr[v], Zi[v], VEC::load(cr + v * W), VEC::load(ci + v * W), two);
-            }
-#pragma GCC unroll 8
-            for (int v = 0; v < NV; v++) {
-                VEC::store(hzr[p] + v * W, Zr[v]);
-                VEC::store(hzi[p] + v * W, Zi[v]);
-            }
-        }
 #ifdef KERNEL_STRETCH_UNROLL
         KERNEL_UNROLL(KERNEL_STRETCH_UNROLL)
 #endif
-        for (int i = nk * kPart + 1; i < n; i++) {
+        for (int i = 1; i < n; i++) {
 #pragma GCC unroll 8
             for (int v = 0; v < NV; v++)
                 Step(Zr[v], Zi[v], VEC::load(cr + v * W), VEC::load(ci + v * W), two);
@@ -402,16 +424,33 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
 
         bool recount = false;
         if (any) {
-            /* The flagged lanes may have stopped in the stretch: find
-             * where, one lane at a time. */
+            /* A flagged lane stopped in the stretch, unless its point is
+             * near the circle |C| = 2: it waits for its replay, and its
+             * lane takes the next seed. A lane near the circle is stepped
+             * again at once, alone. */
             for (int v = 0; v < NV; v++)
                 for (int bits = flag[v]; bits; bits &= bits - 1) {
                     int l = v * W + __builtin_ctz(bits);
-                    int i = replay(l, n, nk);
-                    if (i >= 0) {
-                        recount |= limitAt[l] == nextLimit;
-                        refill(l, (unsigned)(first + i - start[l] + 2));
+                    if (rim[l] != 0.0) {
+                        int i = replay(l, n);
+                        if (i >= 0) {
+                            recount |= limitAt[l] == nextLimit;
+                            refill(l, (unsigned)(first + i - start[l] + 2));
+                        }
+                        continue;
                     }
+                    jzr[nj] = szr[l];
+                    jzi[nj] = szi[l];
+                    jcr[nj] = cr[l];
+                    jci[nj] = ci[l];
+                    jout[nj] = out[l];
+                    jbase[nj] = first - start[l] + 2;
+                    nj++;
+                    recount |= limitAt[l] == nextLimit;
+                    live--;
+                    refill(l, 0);
+                    if (nj == G)
+                        flush();
                 }
         }
         if (step == nextLimit) {
@@ -456,6 +495,8 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
         if (recount)
             minima();
     }
+    if (nj)
+        flush();
 }
 
 /* Steps a block runs before its long pixels go to the refill kernel. */

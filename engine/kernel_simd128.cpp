@@ -28,6 +28,8 @@ struct VEC {
     static I samebits(V a, V b) { return wasm_i64x2_eq(a, b); }
     static I ior(I a, I b) { return wasm_v128_or(a, b); }
     static I iand(I a, I b) { return wasm_v128_and(a, b); }
+    static I isub(I a, I b) { return wasm_i64x2_sub(a, b); }
+    static void istore(int64_t* p, I a) { wasm_v128_store(p, a); }
     static int movemask(I m) { return (int)wasm_i64x2_bitmask(m); }
 };
 
