@@ -85,6 +85,7 @@ struct Seed {
 const int kCheck = 16;           /* steps between two cycle checks       */
 const STEP kFirstSave = 16;      /* steps from loading to the first save  */
 const int kStretch = 32;         /* refill kernel: steps between two escape tests */
+const int kReplay = kStretch / 2 + 1; /* refill kernel: steps of a replay */
 const int kRefillCheck = 64;     /* refill kernel: steps between two cycle checks */
 const int kRefillSave = 256;     /* refill kernel: steps between two rounds of saves */
 
@@ -295,8 +296,9 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
     const double rimBand = 0x1p-30;
 
     /* zr, zi: the present iterates; szr, szi: those at the start of the
-     * stretch, for the replay. The two swap after every stretch. */
-    alignas(32) double zrA[G], ziA[G], zrB[G], ziB[G], cr[G], ci[G], rim[G], sr[G], si[G];
+     * stretch, for the replay. The two swap after every stretch; hzr, hzi:
+     * the iterates halfway through it. */
+    alignas(32) double zrA[G], ziA[G], zrB[G], ziB[G], cr[G], ci[G], rim[G], sr[G], si[G], hzr[G], hzi[G];
     /* The pixels waiting for their replay, G at most: the iterate at the
      * start of the stretch in which each stopped, its point, its result's
      * place and the count of a stop at the first step of that stretch. */
@@ -361,9 +363,9 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
     auto flush = [&] {
         for (int j = nj; j < G; j++)
             jzr[j] = jzi[j] = jcr[j] = jci[j] = 0.0;
-        Replay<NV>(jzr, jzi, jcr, jci, kStretch, fails);
+        Replay<NV>(jzr, jzi, jcr, jci, kReplay, fails);
         for (int j = 0; j < nj; j++)
-            *jout[j] = (uint16_t)(jbase[j] + kStretch - fails[j]);
+            *jout[j] = (uint16_t)(jbase[j] + kReplay - fails[j]);
         nj = 0;
     };
     auto minima = [&] {
@@ -391,10 +393,26 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
             Zr[v] = VEC::load(zr + v * W);
             Zi[v] = VEC::load(zi + v * W);
         }
+        /* The iterate after h steps is kept, so that a replay takes half a
+         * stretch at most. */
+        const int h = n / 2;
 #ifdef KERNEL_STRETCH_UNROLL
         KERNEL_UNROLL(KERNEL_STRETCH_UNROLL)
 #endif
-        for (int i = 1; i < n; i++) {
+        for (int i = 0; i < h; i++) {
+#pragma GCC unroll 8
+            for (int v = 0; v < NV; v++)
+                Step(Zr[v], Zi[v], VEC::load(cr + v * W), VEC::load(ci + v * W), two);
+        }
+#pragma GCC unroll 8
+        for (int v = 0; v < NV; v++) {
+            VEC::store(hzr + v * W, Zr[v]);
+            VEC::store(hzi + v * W, Zi[v]);
+        }
+#ifdef KERNEL_STRETCH_UNROLL
+        KERNEL_UNROLL(KERNEL_STRETCH_UNROLL)
+#endif
+        for (int i = h + 1; i < n; i++) {
 #pragma GCC unroll 8
             for (int v = 0; v < NV; v++)
                 Step(Zr[v], Zi[v], VEC::load(cr + v * W), VEC::load(ci + v * W), two);
@@ -439,14 +457,17 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
                         }
                         continue;
                     }
-                    jzr[nj] = szr[l];
-                    jzi[nj] = szi[l];
+                    /* It stopped after the kept iterate if that one's
+                     * test passes, else at it or before. */
+                    double x = hzr[l], y = hzi[l];
+                    bool late = x * x + y * y < 4.0;
+                    jzr[nj] = late ? x : szr[l];
+                    jzi[nj] = late ? y : szi[l];
                     jcr[nj] = cr[l];
                     jci[nj] = ci[l];
                     jout[nj] = out[l];
-                    jbase[nj] = first - start[l] + 2;
+                    jbase[nj] = first - start[l] + 2 + (late ? h : 0);
                     nj++;
-                    recount |= limitAt[l] == nextLimit;
                     live--;
                     refill(l, 0);
                     if (nj == G)
