@@ -6,7 +6,8 @@
  * kernel_simd128.cpp), each of which supplies a traits type VEC and is
  * compiled with its own target flags. VEC gives the vector types V (W
  * doubles) and I (W 64-bit masks) and the operations set, load, store,
- * add, sub, mul, zero, escaped, outside, samebits, iand, ior and movemask;
+ * add, sub, mul, select, zero, escaped, outside, samebits, iand, ior, isub,
+ * istore and movemask;
  * see kernel_sse2.cpp.
  * Everything here has internal linkage, so no inline function compiled for
  * one instruction set can be picked by the linker for another; for the same
@@ -308,7 +309,11 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
     STEP jbase[G];
     int nj = 0;
     double *zr = zrA, *zi = ziA, *szr = zrB, *szi = ziB;
-    STEP start[G], limitAt[G], saveAt[G], interval[G];
+    STEP start[G], limitAt[G];
+    /* The step of each lane's next save and the steps from its last one,
+     * as doubles (whole numbers far below 2^53), for the vector compares
+     * and selects of a round of saves. */
+    alignas(32) double saveAt[G], interval[G];
     uint16_t* out[G];
     int next = 0, live = 0;
     STEP step = 0;
@@ -332,15 +337,16 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
             out[lane] = sd.out;
             start[lane] = step - sd.age;
             limitAt[lane] = start[lane] + ageLimit;
-            saveAt[lane] = step + kFirstSave;
-            interval[lane] = kFirstSave;
-            if (saveAt[lane] < nextSave)
-                nextSave = saveAt[lane];
+            saveAt[lane] = (double)(step + kFirstSave);
+            interval[lane] = (double)kFirstSave;
+            if (step + kFirstSave < nextSave)
+                nextSave = step + kFirstSave;
             live++;
         } else {
             zr[lane] = cr[lane] = zi[lane] = ci[lane] = rim[lane] = 0.0;
             out[lane] = nullptr;
-            limitAt[lane] = saveAt[lane] = kNever;
+            limitAt[lane] = kNever;
+            saveAt[lane] = (double)kNever;
         }
     };
     /* The step of the stretch, from 0, in which a lane near the circle
@@ -373,8 +379,8 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
         for (int l = 0; l < G; l++) {
             if (limitAt[l] < nextLimit)
                 nextLimit = limitAt[l];
-            if (saveAt[l] < nextSave)
-                nextSave = saveAt[l];
+            if (saveAt[l] < (double)nextSave)
+                nextSave = (STEP)saveAt[l];
         }
     };
     for (int l = 0; l < G; l++)
@@ -502,15 +508,21 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
                  * With many lanes some lane is nearly always due, so the
                  * saves wait for every fourth check: a due lane saves a
                  * little late, which delays its cycle by as much at most. */
-                nextSave = kNever;
-                for (int l = 0; l < G; l++) {
-                    bool due = saveAt[l] <= step;
-                    sr[l] = due ? zr[l] : sr[l];
-                    si[l] = due ? zi[l] : si[l];
-                    interval[l] = due ? interval[l] * 2 : interval[l];
-                    saveAt[l] = due ? step + interval[l] : saveAt[l];
-                    nextSave = saveAt[l] < nextSave ? saveAt[l] : nextSave;
+                const V now = VEC::set((double)step);
+#pragma GCC unroll 8
+                for (int v = 0; v < NV; v++) {
+                    I due = VEC::outside(now, VEC::load(saveAt + v * W));
+                    V gap = VEC::load(interval + v * W);
+                    V twice = VEC::add(gap, gap);
+                    VEC::store(sr + v * W, VEC::select(due, VEC::load(zr + v * W), VEC::load(sr + v * W)));
+                    VEC::store(si + v * W, VEC::select(due, VEC::load(zi + v * W), VEC::load(si + v * W)));
+                    VEC::store(interval + v * W, VEC::select(due, twice, gap));
+                    VEC::store(saveAt + v * W, VEC::select(due, VEC::add(now, twice), VEC::load(saveAt + v * W)));
                 }
+                double least = (double)kNever;
+                for (int l = 0; l < G; l++)
+                    least = saveAt[l] < least ? saveAt[l] : least;
+                nextSave = (STEP)least;
             }
         }
         if (recount)
