@@ -251,13 +251,14 @@ void Replay(const double* zr, const double* zi, const double* cr, const double* 
  * kStretch steps (fewer up to the next lane's limit) with nothing but the
  * arithmetic; only its last step's dist2 is tested. A lane whose last
  * dist2 is 4 or more, or NaN, stopped somewhere in the stretch: the
- * iterate it held at the start of the stretch waits with its point until
- * G such pixels are gathered, and the lane takes the next seed at once.
- * The waiting pixels are then stepped again together (Replay above), each
- * from its iterate, with every step's dist2 tested; the count of the tests
- * that passed is the very step of the stop, and what was computed past it
- * is thrown away. Overflow inside a stretch gives infinities and NaNs,
- * which the last test flags too.
+ * iterate kept halfway through it if that one's test passes (the stop came
+ * later), else the one at its start, waits with its point until G such
+ * pixels are gathered, and the lane takes the next seed at once. The
+ * waiting pixels are then stepped again together (Replay above), each from
+ * its iterate, with every step's dist2 tested; the count of the tests that
+ * passed gives the very step of the stop, and what was computed past it is
+ * thrown away. Overflow inside a stretch gives infinities and NaNs, which
+ * the last test flags too.
  *
  * A lane that did not stop has dist2 below 4 at the end of the stretch, and
  * it did not stop earlier either: once a dist2 of 4 or more is tested, every
