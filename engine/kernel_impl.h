@@ -86,7 +86,8 @@ struct Seed {
 const int kCheck = 16;           /* steps between two cycle checks       */
 const STEP kFirstSave = 16;      /* steps from loading to the first save  */
 const int kStretch = 32;         /* refill kernel: steps between two escape tests */
-const int kReplay = kStretch / 2 + 1; /* refill kernel: steps of a replay */
+const int kPart = 8;             /* refill kernel: steps of a part of a stretch */
+const int kReplay = kPart + 1;   /* refill kernel: steps of a replay */
 const int kRefillCheck = 64;     /* refill kernel: steps between two cycle checks */
 const int kRefillSave = 256;     /* refill kernel: steps between two rounds of saves */
 
@@ -250,9 +251,9 @@ void Replay(const double* zr, const double* zi, const double* cr, const double* 
  * Escapes are looked for once a stretch, not once a step. A stretch runs
  * kStretch steps (fewer up to the next lane's limit) with nothing but the
  * arithmetic; only its last step's dist2 is tested. A lane whose last
- * dist2 is 4 or more, or NaN, stopped somewhere in the stretch: the
- * iterate kept halfway through it if that one's test passes (the stop came
- * later), else the one at its start, waits with its point until G such
+ * dist2 is 4 or more, or NaN, stopped somewhere in the stretch: the last
+ * of the iterates kept every kPart steps whose test passes (the stop came
+ * later), or the one at its start, waits with its point until G such
  * pixels are gathered, and the lane takes the next seed at once. The
  * waiting pixels are then stepped again together (Replay above), each from
  * its iterate, with every step's dist2 tested; the count of the tests that
@@ -299,8 +300,9 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
 
     /* zr, zi: the present iterates; szr, szi: those at the start of the
      * stretch, for the replay. The two swap after every stretch; hzr, hzi:
-     * the iterates halfway through it. */
-    alignas(32) double zrA[G], ziA[G], zrB[G], ziB[G], cr[G], ci[G], rim[G], sr[G], si[G], hzr[G], hzi[G];
+     * the iterates kept inside it. */
+    alignas(32) double zrA[G], ziA[G], zrB[G], ziB[G], cr[G], ci[G], rim[G], sr[G], si[G], hzr[kStretch / kPart - 1][G];
+    alignas(32) double hzi[kStretch / kPart - 1][G];
     /* The pixels waiting for their replay, G at most: the iterate at the
      * start of the stretch in which each stopped, its point, its result's
      * place and the count of a stop at the first step of that stretch. */
@@ -400,26 +402,28 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
             Zr[v] = VEC::load(zr + v * W);
             Zi[v] = VEC::load(zi + v * W);
         }
-        /* The iterate after h steps is kept, so that a replay takes half a
-         * stretch at most. */
-        const int h = n / 2;
+        /* The iterates after every kPart steps are kept, so that a replay
+         * takes kPart steps and one more at most. */
+        const int nk = (n - 1) / kPart;
+        for (int p = 0; p < nk; p++) {
+#ifdef KERNEL_STRETCH_UNROLL
+            KERNEL_UNROLL(KERNEL_STRETCH_UNROLL)
+#endif
+            for (int i = 0; i < kPart; i++) {
+#pragma GCC unroll 8
+                for (int v = 0; v < NV; v++)
+                    Step(Zr[v], Zi[v], VEC::load(cr + v * W), VEC::load(ci + v * W), two);
+            }
+#pragma GCC unroll 8
+            for (int v = 0; v < NV; v++) {
+                VEC::store(hzr[p] + v * W, Zr[v]);
+                VEC::store(hzi[p] + v * W, Zi[v]);
+            }
+        }
 #ifdef KERNEL_STRETCH_UNROLL
         KERNEL_UNROLL(KERNEL_STRETCH_UNROLL)
 #endif
-        for (int i = 0; i < h; i++) {
-#pragma GCC unroll 8
-            for (int v = 0; v < NV; v++)
-                Step(Zr[v], Zi[v], VEC::load(cr + v * W), VEC::load(ci + v * W), two);
-        }
-#pragma GCC unroll 8
-        for (int v = 0; v < NV; v++) {
-            VEC::store(hzr + v * W, Zr[v]);
-            VEC::store(hzi + v * W, Zi[v]);
-        }
-#ifdef KERNEL_STRETCH_UNROLL
-        KERNEL_UNROLL(KERNEL_STRETCH_UNROLL)
-#endif
-        for (int i = h + 1; i < n; i++) {
+        for (int i = nk * kPart + 1; i < n; i++) {
 #pragma GCC unroll 8
             for (int v = 0; v < NV; v++)
                 Step(Zr[v], Zi[v], VEC::load(cr + v * W), VEC::load(ci + v * W), two);
@@ -464,16 +468,25 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
                         }
                         continue;
                     }
-                    /* It stopped after the kept iterate if that one's
-                     * test passes, else at it or before. */
-                    double x = hzr[l], y = hzi[l];
-                    bool late = x * x + y * y < 4.0;
-                    jzr[nj] = late ? x : szr[l];
-                    jzi[nj] = late ? y : szi[l];
+                    /* It stopped after the last kept iterate whose test
+                     * passes (the passes come first), and at the next one or
+                     * before. */
+                    double x = szr[l], y = szi[l];
+                    int off = 0;
+                    bool pass = true;
+                    for (int p = 0; p < nk; p++) {
+                        double a = hzr[p][l], b = hzi[p][l];
+                        pass = pass && a * a + b * b < 4.0;
+                        x = pass ? a : x;
+                        y = pass ? b : y;
+                        off = pass ? (p + 1) * kPart : off;
+                    }
+                    jzr[nj] = x;
+                    jzi[nj] = y;
                     jcr[nj] = cr[l];
                     jci[nj] = ci[l];
                     jout[nj] = out[l];
-                    jbase[nj] = first - start[l] + 2 + (late ? h : 0);
+                    jbase[nj] = first - start[l] + 2 + off;
                     nj++;
                     live--;
                     refill(l, 0);
