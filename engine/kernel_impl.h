@@ -203,10 +203,10 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
 
 /*
  * The replays of the refill kernel, G = NV * W pixels at once: each is
- * stepped n times from the iterate it held at the start of the stretch in
- * which it stopped, and fails[] gets the count of its steps whose dist2 was
- * 4 or more, or NaN. The pixels are not near the circle |C| = 2, so once a
- * test fails every later one fails too (see below): the stop came after
+ * stepped n times from an iterate it held no more than n - 1 steps before
+ * its stop, and fails[] gets the count of its steps whose dist2 was 4 or
+ * more, or NaN. The pixels are not near the circle |C| = 2, so once a test
+ * fails every later one fails too (see below): the stop came after
  * n - fails steps that passed. A few vectors go at a time, so that the
  * counts stay in registers.
  */
@@ -301,11 +301,12 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
     /* zr, zi: the present iterates; szr, szi: those at the start of the
      * stretch, for the replay. The two swap after every stretch; hzr, hzi:
      * the iterates kept inside it. */
-    alignas(32) double zrA[G], ziA[G], zrB[G], ziB[G], cr[G], ci[G], rim[G], sr[G], si[G], hzr[kStretch / kPart - 1][G];
-    alignas(32) double hzi[kStretch / kPart - 1][G];
-    /* The pixels waiting for their replay, G at most: the iterate at the
-     * start of the stretch in which each stopped, its point, its result's
-     * place and the count of a stop at the first step of that stretch. */
+    alignas(32) double zrA[G], ziA[G], zrB[G], ziB[G], cr[G], ci[G], rim[G], sr[G], si[G];
+    alignas(32) double hzr[kStretch / kPart - 1][G], hzi[kStretch / kPart - 1][G];
+    /* The pixels waiting for their replay, G at most: the iterate each
+     * starts from (kept in the stretch in which it stopped, or the one at
+     * its start), its point, its result's place and the count of a stop at
+     * the first step of the replay. */
     alignas(32) double jzr[G], jzi[G], jcr[G], jci[G];
     alignas(32) int64_t fails[G];
     uint16_t* jout[G];
