@@ -6,7 +6,8 @@
  * kernel_simd128.cpp), each of which supplies a traits type VEC and is
  * compiled with its own target flags. VEC gives the vector types V (W
  * doubles) and I (W 64-bit masks) and the operations set, load, store,
- * add, sub, mul, zero, escaped, outside, samebits, iand, ior and movemask;
+ * add, sub, mul, select, zero, escaped, outside, samebits, iand, ior, isub,
+ * istore and movemask;
  * see kernel_sse2.cpp.
  * Everything here has internal linkage, so no inline function compiled for
  * one instruction set can be picked by the linker for another; for the same
@@ -85,7 +86,8 @@ struct Seed {
 const int kCheck = 16;           /* steps between two cycle checks       */
 const STEP kFirstSave = 16;      /* steps from loading to the first save  */
 const int kStretch = 32;         /* refill kernel: steps between two escape tests */
-const int kPart = 8;             /* refill kernel: steps between two kept iterates */
+const int kPart = 8;             /* refill kernel: steps of a part of a stretch */
+const int kReplay = kPart + 1;   /* refill kernel: steps of a replay */
 const int kRefillCheck = 64;     /* refill kernel: steps between two cycle checks */
 const int kRefillSave = 256;     /* refill kernel: steps between two rounds of saves */
 
@@ -200,6 +202,45 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
 }
 
 /*
+ * The replays of the refill kernel, G = NV * W pixels at once: each is
+ * stepped n times from an iterate it held no more than n - 1 steps before
+ * its stop, and fails[] gets the count of its steps whose dist2 was 4 or
+ * more, or NaN. The pixels are not near the circle |C| = 2, so once a test
+ * fails every later one fails too (see below): the stop came after
+ * n - fails steps that passed. A few vectors go at a time, so that the
+ * counts stay in registers.
+ */
+template <int NV>
+void Replay(const double* zr, const double* zi, const double* cr, const double* ci, int n, int64_t* fails)
+{
+    typedef typename VEC::V V;
+    typedef typename VEC::I I;
+    const int W = VEC::W, NB = NV % 3 == 0 ? 3 : 2;
+    static_assert(NV % NB == 0, "the vectors of a replay go in whole groups");
+    const V two = Two(), four = VEC::set(4.0);
+    for (int v0 = 0; v0 < NV; v0 += NB) {
+        V Zr[NB], Zi[NB];
+        I bad[NB];
+#pragma GCC unroll 4
+        for (int b = 0; b < NB; b++) {
+            Zr[b] = VEC::load(zr + (v0 + b) * W);
+            Zi[b] = VEC::load(zi + (v0 + b) * W);
+            bad[b] = VEC::zero();
+        }
+        for (int i = 0; i < n; i++) {
+#pragma GCC unroll 4
+            for (int b = 0; b < NB; b++) {
+                V d2 = Step(Zr[b], Zi[b], VEC::load(cr + (v0 + b) * W), VEC::load(ci + (v0 + b) * W), two);
+                bad[b] = VEC::isub(bad[b], VEC::outside(d2, four));
+            }
+        }
+#pragma GCC unroll 4
+        for (int b = 0; b < NB; b++)
+            VEC::istore(fails + (v0 + b) * W, bad[b]);
+    }
+}
+
+/*
  * Refill kernel, for the pixels that run long. Every lane holds a pixel of
  * its own; all lanes step together, and when one escapes, reaches the
  * limit or is found in a cycle its result is written and the lane takes the
@@ -210,13 +251,15 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
  * Escapes are looked for once a stretch, not once a step. A stretch runs
  * kStretch steps (fewer up to the next lane's limit) with nothing but the
  * arithmetic; only its last step's dist2 is tested. A lane whose last
- * dist2 is 4 or more, or NaN, may have stopped somewhere in the stretch:
- * it is stepped again alone from the iterate it held at the start of the
- * stretch, or from the last of those kept every kPart steps that it held
- * before it stopped, testing every step as the reference loop does, which
- * finds the very step, and what it computed past the stop is thrown away.
- * Overflow inside a stretch gives infinities and NaNs, which the last test
- * sends to that replay too.
+ * dist2 is 4 or more, or NaN, stopped somewhere in the stretch: the last
+ * of the iterates kept every kPart steps whose test passes (the stop came
+ * later), or the one at its start, waits with its point until G such
+ * pixels are gathered, and the lane takes the next seed at once. The
+ * waiting pixels are then stepped again together (Replay above), each from
+ * its iterate, with every step's dist2 tested; the count of the tests that
+ * passed gives the very step of the stop, and what was computed past it is
+ * thrown away. Overflow inside a stretch gives infinities and NaNs, which
+ * the last test flags too.
  *
  * A lane that did not stop has dist2 below 4 at the end of the stretch, and
  * it did not stop earlier either: once a dist2 of 4 or more is tested, every
@@ -226,8 +269,9 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
  * units in the last place of 2, as the growth outruns the rounding of a
  * step (a few units in the last place of |Z|^2). Points that near the
  * circle |C| = 2 (kept in rim[] as +infinity, which the last test adds to
- * dist2) are replayed after every stretch, so their escape test never
- * rests on that argument.
+ * dist2) are stepped again alone after every stretch, testing every step
+ * as the reference loop does, so their escape test never rests on that
+ * argument.
  *
  * Cycles (Brent): each lane keeps an earlier iterate of its own pixel, saved
  * at the first round of saves (one every kRefillSave steps) past ages
@@ -259,8 +303,21 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
      * the iterates kept inside it. */
     alignas(32) double zrA[G], ziA[G], zrB[G], ziB[G], cr[G], ci[G], rim[G], sr[G], si[G];
     alignas(32) double hzr[kStretch / kPart - 1][G], hzi[kStretch / kPart - 1][G];
+    /* The pixels waiting for their replay, G at most: the iterate each
+     * starts from (kept in the stretch in which it stopped, or the one at
+     * its start), its point, its result's place and the count of a stop at
+     * the first step of the replay. */
+    alignas(32) double jzr[G], jzi[G], jcr[G], jci[G];
+    alignas(32) int64_t fails[G];
+    uint16_t* jout[G];
+    STEP jbase[G];
+    int nj = 0;
     double *zr = zrA, *zi = ziA, *szr = zrB, *szi = ziB;
-    STEP start[G], limitAt[G], saveAt[G], interval[G];
+    STEP start[G], limitAt[G];
+    /* The step of each lane's next save and the steps from its last one,
+     * as doubles (whole numbers far below 2^53), for the vector compares
+     * and selects of a round of saves. */
+    alignas(32) double saveAt[G], interval[G];
     uint16_t* out[G];
     int next = 0, live = 0;
     STEP step = 0;
@@ -284,40 +341,25 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
             out[lane] = sd.out;
             start[lane] = step - sd.age;
             limitAt[lane] = start[lane] + ageLimit;
-            saveAt[lane] = step + kFirstSave;
-            interval[lane] = kFirstSave;
-            if (saveAt[lane] < nextSave)
-                nextSave = saveAt[lane];
+            saveAt[lane] = (double)(step + kFirstSave);
+            interval[lane] = (double)kFirstSave;
+            if (step + kFirstSave < nextSave)
+                nextSave = step + kFirstSave;
             live++;
         } else {
             zr[lane] = cr[lane] = zi[lane] = ci[lane] = rim[lane] = 0.0;
             out[lane] = nullptr;
-            limitAt[lane] = saveAt[lane] = kNever;
+            limitAt[lane] = kNever;
+            saveAt[lane] = (double)kNever;
         }
     };
-    /* The step of the stretch, from 0, in which a lane stopped, or -1: the
-     * reference loop's test and update, from the iterate at the start or a
-     * kept one. */
-    auto replay = [&](int lane, int n, int nk) {
+    /* The step of the stretch, from 0, in which a lane near the circle
+     * |C| = 2 stopped, or -1: the reference loop's test and update, from
+     * the iterate at the start of the stretch. */
+    auto replay = [&](int lane, int n) {
         double a = szr[lane], b = szi[lane];
         const double c = cr[lane], d = ci[lane];
-        int i = 0;
-        if (rim[lane] == 0.0) {
-            /* Start from the last kept iterate that tests below 4; the
-             * first that tests 4 or more (or NaN) ends the replay. */
-            for (int p = 0; p < nk; p++) {
-                double x = hzr[p][lane], y = hzi[p][lane];
-                if (x * x + y * y < 4.0) {
-                    a = x;
-                    b = y;
-                    i = (p + 1) * kPart;
-                } else {
-                    n = (p + 1) * kPart + 1;
-                    break;
-                }
-            }
-        }
-        for (; i < n; i++) {
+        for (int i = 0; i < n; i++) {
             double a2 = a * a, b2 = b * b;
             if (a2 + b2 >= 4.0)
                 return i;
@@ -326,13 +368,23 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
         }
         return -1;
     };
+    /* The waiting replays, all at once; the lanes past nj replay C = 0,
+     * which never stops, and are not read. */
+    auto flush = [&] {
+        for (int j = nj; j < G; j++)
+            jzr[j] = jzi[j] = jcr[j] = jci[j] = 0.0;
+        Replay<NV>(jzr, jzi, jcr, jci, kReplay, fails);
+        for (int j = 0; j < nj; j++)
+            *jout[j] = (uint16_t)(jbase[j] + kReplay - fails[j]);
+        nj = 0;
+    };
     auto minima = [&] {
         nextLimit = nextSave = kNever;
         for (int l = 0; l < G; l++) {
             if (limitAt[l] < nextLimit)
                 nextLimit = limitAt[l];
-            if (saveAt[l] < nextSave)
-                nextSave = saveAt[l];
+            if (saveAt[l] < (double)nextSave)
+                nextSave = (STEP)saveAt[l];
         }
     };
     for (int l = 0; l < G; l++)
@@ -352,7 +404,7 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
             Zi[v] = VEC::load(zi + v * W);
         }
         /* The iterates after every kPart steps are kept, so that a replay
-         * takes kPart steps at most. */
+         * takes kPart steps and one more at most. */
         const int nk = (n - 1) / kPart;
         for (int p = 0; p < nk; p++) {
 #ifdef KERNEL_STRETCH_UNROLL
@@ -402,16 +454,45 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
 
         bool recount = false;
         if (any) {
-            /* The flagged lanes may have stopped in the stretch: find
-             * where, one lane at a time. */
+            /* A flagged lane stopped in the stretch, unless its point is
+             * near the circle |C| = 2: it waits for its replay, and its
+             * lane takes the next seed. A lane near the circle is stepped
+             * again at once, alone. */
             for (int v = 0; v < NV; v++)
                 for (int bits = flag[v]; bits; bits &= bits - 1) {
                     int l = v * W + __builtin_ctz(bits);
-                    int i = replay(l, n, nk);
-                    if (i >= 0) {
-                        recount |= limitAt[l] == nextLimit;
-                        refill(l, (unsigned)(first + i - start[l] + 2));
+                    if (rim[l] != 0.0) {
+                        int i = replay(l, n);
+                        if (i >= 0) {
+                            recount |= limitAt[l] == nextLimit;
+                            refill(l, (unsigned)(first + i - start[l] + 2));
+                        }
+                        continue;
                     }
+                    /* It stopped after the last kept iterate whose test
+                     * passes (the passes come first), and at the next one or
+                     * before. */
+                    double x = szr[l], y = szi[l];
+                    int off = 0;
+                    bool pass = true;
+                    for (int p = 0; p < nk; p++) {
+                        double a = hzr[p][l], b = hzi[p][l];
+                        pass = pass && a * a + b * b < 4.0;
+                        x = pass ? a : x;
+                        y = pass ? b : y;
+                        off = pass ? (p + 1) * kPart : off;
+                    }
+                    jzr[nj] = x;
+                    jzi[nj] = y;
+                    jcr[nj] = cr[l];
+                    jci[nj] = ci[l];
+                    jout[nj] = out[l];
+                    jbase[nj] = first - start[l] + 2 + off;
+                    nj++;
+                    live--;
+                    refill(l, 0);
+                    if (nj == G)
+                        flush();
                 }
         }
         if (step == nextLimit) {
@@ -442,20 +523,28 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
                  * With many lanes some lane is nearly always due, so the
                  * saves wait for every fourth check: a due lane saves a
                  * little late, which delays its cycle by as much at most. */
-                nextSave = kNever;
-                for (int l = 0; l < G; l++) {
-                    bool due = saveAt[l] <= step;
-                    sr[l] = due ? zr[l] : sr[l];
-                    si[l] = due ? zi[l] : si[l];
-                    interval[l] = due ? interval[l] * 2 : interval[l];
-                    saveAt[l] = due ? step + interval[l] : saveAt[l];
-                    nextSave = saveAt[l] < nextSave ? saveAt[l] : nextSave;
+                const V now = VEC::set((double)step);
+#pragma GCC unroll 8
+                for (int v = 0; v < NV; v++) {
+                    I due = VEC::outside(now, VEC::load(saveAt + v * W));
+                    V gap = VEC::load(interval + v * W);
+                    V twice = VEC::add(gap, gap);
+                    VEC::store(sr + v * W, VEC::select(due, VEC::load(zr + v * W), VEC::load(sr + v * W)));
+                    VEC::store(si + v * W, VEC::select(due, VEC::load(zi + v * W), VEC::load(si + v * W)));
+                    VEC::store(interval + v * W, VEC::select(due, twice, gap));
+                    VEC::store(saveAt + v * W, VEC::select(due, VEC::add(now, twice), VEC::load(saveAt + v * W)));
                 }
+                double least = (double)kNever;
+                for (int l = 0; l < G; l++)
+                    least = saveAt[l] < least ? saveAt[l] : least;
+                nextSave = (STEP)least;
             }
         }
         if (recount)
             minima();
     }
+    if (nj)
+        flush();
 }
 
 /* Steps a block runs before its long pixels go to the refill kernel. */

@@ -21,6 +21,8 @@ struct VEC {
     static V add(V a, V b) { return wasm_f64x2_add(a, b); }
     static V sub(V a, V b) { return wasm_f64x2_sub(a, b); }
     static V mul(V a, V b) { return wasm_f64x2_mul(a, b); }
+    /* The lanes of a where m is set, of b elsewhere. */
+    static V select(I m, V a, V b) { return wasm_v128_bitselect(a, b, m); }
     static I zero() { return wasm_i64x2_const(0, 0); }
     static I escaped(V d2) { return wasm_f64x2_ge(d2, wasm_f64x2_const(4.0, 4.0)); }
     /* Not below four: dist2 >= 4.0, or NaN. */
@@ -28,6 +30,8 @@ struct VEC {
     static I samebits(V a, V b) { return wasm_i64x2_eq(a, b); }
     static I ior(I a, I b) { return wasm_v128_or(a, b); }
     static I iand(I a, I b) { return wasm_v128_and(a, b); }
+    static I isub(I a, I b) { return wasm_i64x2_sub(a, b); }
+    static void istore(int64_t* p, I a) { wasm_v128_store(p, a); }
     static int movemask(I m) { return (int)wasm_i64x2_bitmask(m); }
 };
 

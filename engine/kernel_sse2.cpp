@@ -20,6 +20,11 @@ struct VEC {
     static V add(V a, V b) { return _mm_add_pd(a, b); }
     static V sub(V a, V b) { return _mm_sub_pd(a, b); }
     static V mul(V a, V b) { return _mm_mul_pd(a, b); }
+    /* The lanes of a where m is set, of b elsewhere. */
+    static V select(I m, V a, V b)
+    {
+        return _mm_or_pd(_mm_and_pd(_mm_castsi128_pd(m), a), _mm_andnot_pd(_mm_castsi128_pd(m), b));
+    }
     static I zero() { return _mm_setzero_si128(); }
     static I ones() { return _mm_set1_epi32(-1); }
     static I escaped(V d2) { return _mm_castpd_si128(_mm_cmpge_pd(d2, _mm_set1_pd(4.0))); }

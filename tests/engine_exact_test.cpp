@@ -111,11 +111,11 @@ TEST(EngineExact, EveryWidthFromOneToTwoThousand) {
 
 // Past its first 256 steps a pixel's escape is tested once every 32 steps,
 // and a pixel that stopped in between is stepped again from the start of
-// those 32 or from the iterate kept after their 8th, 16th or 24th step. A
-// row towards the cusp at 0.25, where the steps to escape grow smoothly from
-// some 250 to some 2000, has pixels that stop on the first and on the last
-// step of such a stretch and on either side of each kept iterate, and
-// limits next to those places.
+// those 32, together with others that stopped in other stretches. A row
+// towards the cusp at 0.25, where the steps to escape grow smoothly from
+// some 250 to some 2000, has pixels that stop on every step of such a
+// stretch, the first and the last among them, and limits next to those
+// places.
 TEST(EngineExact, PixelsThatStopAtTheEdgesOfATestedStretch) {
     const int n = 2000;
     const double left = 0.25 + 2.5e-6, xScale = 1.5e-4 / n;
