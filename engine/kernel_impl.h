@@ -599,7 +599,7 @@ void Steps(const double* cr, const double* ci, long long nSteps, double* zr, dou
 #pragma GCC unroll 8
         for (int v = 0; v < NV; v++) {
             V d2 = Step(Zr[v], Zi[v], Cr[v], Civ[v], two);
-            TARGET_OPAQUE(d2);
+            TARGET_KEEP(d2);
         }
     }
 #pragma GCC unroll 8

@@ -41,6 +41,17 @@
 #define TARGET_OPAQUE(v) ((void)0)
 #endif
 
+/* Makes the compiler compute a vector value that nothing reads: the
+ * arithmetic-only loop of the benchmark's ceiling keeps every operation of
+ * a step this way. */
+#if TARGET_X86
+#define TARGET_KEEP(v) __asm__ volatile("" : : "x"(v))
+#elif defined(__wasm__)
+#define TARGET_KEEP(v) __asm__ volatile("" : : "r"(v))
+#else
+#define TARGET_KEEP(v) ((void)(v))
+#endif
+
 /* For the availability column of the kernel table: paths that need
  * nothing beyond what the build was compiled for. */
 static inline int TargetAlways(void)
