@@ -35,6 +35,9 @@ Millis next_timer_due() {
 }
 
 bool take_timer(HWND filter, MSG& out, bool remove) {
+    // The program looks for messages between every two rows of a render,
+    // and most often no timer is set: then the clock is not read.
+    if (timers().empty()) return false;
     Millis now = now_ms();
     Timer* pick = nullptr;
     for (Timer& t : timers()) {
