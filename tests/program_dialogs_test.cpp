@@ -458,15 +458,21 @@ TEST_F(ProgramDialogs, AMainWindowWhoseWindowIsDestroyedEndsTheProgram) {
 class TrueColourProgram : public ProgramDialogs {
 public:
     TrueColourProgram() { bits_per_pixel_ = 24; }
+
+    // A render, then Animate Colors, which the depth refuses: the next step
+    // finds its message up. `idle` is what was live before the command.
+    void ChooseAnimateAfterARender(platform::LiveObjects& idle) {
+        Start();
+        Then([&] {
+            idle = platform::live_objects();
+            Menu('P', 'A');
+        });
+    }
 };
 
 TEST_F(TrueColourProgram, CyclingIsRefusedWithTheDepthInTheMessage) {
     platform::LiveObjects idle{};
-    Start();
-    Then([&] {
-        idle = platform::live_objects();
-        Menu('P', 'A');
-    });
+    ChooseAnimateAfterARender(idle);
     Then([&] {
         ASSERT_EQ(platform::shown_messages().size(), 1u);
         EXPECT_EQ(platform::shown_messages()[0].text,
@@ -493,11 +499,7 @@ TEST_F(TrueColourProgram, CyclingIsRefusedWithTheDepthInTheMessage) {
 // each check has a DC of its own and gives it back.
 TEST_F(TrueColourProgram, AnimateChosenDuringTheDepthMessageLeavesNoDC) {
     platform::LiveObjects idle{};
-    Start();
-    Then([&] {
-        idle = platform::live_objects();
-        Menu('P', 'A');
-    });
+    ChooseAnimateAfterARender(idle);
     Then([&] {
         ASSERT_EQ(platform::shown_messages().size(), 1u);
         ClickMenu(2, 6);  // Palette > Animate Colors

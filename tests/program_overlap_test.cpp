@@ -17,6 +17,16 @@ public:
         for (int i = 0; i < 256; ++i) t[i] = TableEntry(i);
         return t;
     }
+    // A render, then a new size and a Start whose new picture cannot be
+    // made: the next step finds the failure's message up.
+    void StartWithANewPictureFailing() {
+        Start();
+        Then([&] { host_->resize(Main(), 420, 400); });
+        Then([&] {
+            platform::InjectFault(platform::Fault::GlobalAlloc);
+            Start();
+        });
+    }
     bool Rendered(const MANDELVIEW& view) const {
         for (int16_t y = 0; y < yWinSize; ++y)
             for (int16_t x = 0; x < xWinSize; ++x)
@@ -174,12 +184,7 @@ TEST_F(Overlap, AWindowWithNoPictureAreaRendersNothingAndKeepsTheView) {
 // A new picture that cannot be made: while its message is up no picture
 // exists, a paint shows the title screen, and a second Start is refused.
 TEST_F(Overlap, WhileANewPictureFailsNoPictureExistsAndStartIsRefused) {
-    Start();
-    Then([&] { host_->resize(Main(), 420, 400); });
-    Then([&] {
-        platform::InjectFault(platform::Fault::GlobalAlloc);
-        Start();
-    });
+    StartWithANewPictureFailing();
     Then([&] {
         ASSERT_EQ(platform::shown_messages().size(), 1u);
         EXPECT_EQ(platform::shown_messages()[0].text, "GlobalAlloc Failed.");
@@ -204,12 +209,7 @@ TEST_F(Overlap, WhileANewPictureFailsNoPictureExistsAndStartIsRefused) {
 // The window closed while that message is up: the Start renders nothing,
 // frees what it made, and the program ends.
 TEST_F(Overlap, TheWindowClosedWhileANewPictureFailsEndsTheProgram) {
-    Start();
-    Then([&] { host_->resize(Main(), 420, 400); });
-    Then([&] {
-        platform::InjectFault(platform::Fault::GlobalAlloc);
-        Start();
-    });
+    StartWithANewPictureFailing();
     Then([&] {
         ASSERT_EQ(platform::shown_messages().size(), 1u);
         host_->close(Main());
