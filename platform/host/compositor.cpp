@@ -19,6 +19,12 @@ constexpr uint32_t screen_word(Rgb c) {
 
 constexpr uint32_t kDesktopWord = screen_word(Compositor::kDesktop);
 
+Rgb colour_of(uint32_t word) {
+    uint8_t bytes[4];
+    std::memcpy(bytes, &word, sizeof bytes);
+    return Rgb{bytes[0], bytes[1], bytes[2]};
+}
+
 }  // namespace
 
 Compositor::Compositor(int width, int height)
@@ -129,19 +135,14 @@ void Compositor::read_rgba(const Rect& area, uint8_t* out, size_t stride) const 
                     screen_.data() + size_t(y) * width_ + a.left, size_t(a.width()) * 4);
 }
 
-Rgb Compositor::at(int x, int y) const {
-    uint8_t bytes[4];
-    std::memcpy(bytes, &screen_[size_t(y) * size_t(width_) + size_t(x)], sizeof bytes);
-    return Rgb{bytes[0], bytes[1], bytes[2]};
-}
+Rgb Compositor::at(int x, int y) const { return colour_of(screen_[size_t(y) * size_t(width_) + size_t(x)]); }
 
 std::vector<uint8_t> Compositor::rgb() const {
     std::vector<uint8_t> out;
     out.reserve(screen_.size() * 3);
     for (uint32_t w : screen_) {
-        uint8_t bytes[4];
-        std::memcpy(bytes, &w, sizeof bytes);
-        out.insert(out.end(), {bytes[0], bytes[1], bytes[2]});
+        Rgb c = colour_of(w);
+        out.insert(out.end(), {c.r, c.g, c.b});
     }
     return out;
 }
