@@ -75,6 +75,90 @@ inline typename VEC::V Step(typename VEC::V& Zr, typename VEC::V& Zi, typename V
     return VEC::add(zr2, zi2);
 }
 
+/*
+ * Trapped pixels. A pixel whose iterates are drawn to an attracting fixed
+ * point would reach the limit, but often only after the cycle check has
+ * waited for the iterates to repeat bit for bit. It is stopped at the
+ * limit as soon as its iterate Z is proved never to escape:
+ *
+ * Let q = |Z|^2 < 1/4 and r = 1/4 - q, and let D be the disk of radius r
+ * around Z. For Y = Z + w in D, Y*Y + C - Z = (Z*Z + C - Z) + w*(2Z + w),
+ * and |2Z + w| <= 2|Z| + r <= 2q + 1/2 + r = 1 - r, since |Z| <= q + 1/4.
+ * So if |Z*Z + C - Z| + e <= r*r, every point of D steps to within
+ * r*r + r*(1 - r) - e = r - e of Z, and a step computed in doubles, which
+ * is off by less than e from the exact one, stays in D. D lies within 1/2
+ * of the origin (|Z| + r <= q + 1/4 + 1/4 - q), so every later dist2 is
+ * below 1 and passes the escape test: the pixel stops at the limit, as it
+ * would in the reference loop.
+ *
+ * For |Y| <= 1/2 and |C| < 1 (which the test implies) a step's rounding
+ * is below 3 units in the last place of 2 in each part, some 5e-16. The
+ * test subtracts 2^-40 from r*r, which covers that and the rounding of the
+ * test itself many times over.
+ */
+inline int Trapped(typename VEC::V Zr, typename VEC::V Zi, typename VEC::V Cr, typename VEC::V Ci,
+                   typename VEC::V two)
+{
+    typedef typename VEC::V V;
+    const V quarter = VEC::set(0.25), slack = VEC::set(0x1p-40), nil = VEC::set(0.0);
+    V nr = Zr, ni = Zi;
+    V q = Step(nr, ni, Cr, Ci, two);
+    V dr = VEC::sub(nr, Zr), di = VEC::sub(ni, Zi);
+    V dd = VEC::add(VEC::mul(dr, dr), VEC::mul(di, di));
+    V a = VEC::sub(quarter, q);
+    V t = VEC::sub(VEC::mul(a, a), slack);
+    /* Not trapped: q >= 1/4, r*r - slack <= 0, or the step too long. */
+    typename VEC::I bad =
+        VEC::ior(VEC::outside(q, quarter), VEC::ior(VEC::outside(nil, t), VEC::outside(dd, VEC::mul(t, t))));
+    return ~VEC::movemask(bad) & ((1 << VEC::W) - 1);
+}
+
+/* Whether C lies inside the main cardioid, where the iterates are drawn to
+ * an attracting fixed point. Only such pixels are tested for a trap; the
+ * guess only chooses what is tested, so its rounding does not matter. */
+inline bool InCardioid(double Cr, double Ci)
+{
+    double x = Cr - 0.25, q = x * x + Ci * Ci;
+    return q * (q + x) < 0.25 * Ci * Ci;
+}
+
+/* The lanes of G = NV * W pixels in memory that lie inside the main
+ * cardioid, bit i for lane i. */
+template <int NV>
+__attribute__((noinline)) unsigned CardioidLanes(const double* cr, const double* ci)
+{
+    typedef typename VEC::V V;
+    const int W = VEC::W;
+    const V quarter = VEC::set(0.25);
+    unsigned bits = 0;
+#pragma GCC unroll 8
+    for (int v = 0; v < NV; v++) {
+        V x = VEC::sub(VEC::load(cr + v * W), quarter), y = VEC::load(ci + v * W);
+        V y2 = VEC::mul(y, y), q = VEC::add(VEC::mul(x, x), y2);
+        V lhs = VEC::mul(q, VEC::add(q, x));
+        bits |= (unsigned)(~VEC::movemask(VEC::outside(lhs, VEC::mul(quarter, y2))) & ((1 << W) - 1)) << (v * W);
+    }
+    return bits;
+}
+
+/* The trapped lanes among those of mask in G = NV * W iterates in memory,
+ * bit i for lane i. Out of line, as the kernels call it seldom: inside
+ * their loops it would take the registers that hold their iterates. */
+template <int NV>
+__attribute__((noinline)) unsigned TrappedLanes(const double* zr, const double* zi, const double* cr,
+                                                const double* ci, unsigned mask)
+{
+    const int W = VEC::W;
+    const typename VEC::V two = Two();
+    unsigned bits = 0;
+    for (int v = 0; v < NV; v++)
+        if (mask >> (v * W) & ((1u << W) - 1))
+            bits |= (unsigned)Trapped(VEC::load(zr + v * W), VEC::load(zi + v * W), VEC::load(cr + v * W),
+                                      VEC::load(ci + v * W), two)
+                    << (v * W);
+    return bits & mask;
+}
+
 /* A pixel handed from the block kernel to the refill kernel: where its
  * result goes, its point, its present iterate and the steps it survived. */
 struct Seed {
@@ -103,6 +187,7 @@ const int kRefillSave = 256;     /* refill kernel: steps between two rounds of s
  *
  * Cycles are found as in the refill kernel below; here all lanes have the
  * same age, so the iterates are saved together, at ages 16, 32, 64 ...
+ * At each save the lanes inside the main cardioid are tested for a trap.
  */
 template <int NV>
 void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iMaxDel, STEP cap, uint16_t* lpDel,
@@ -113,7 +198,9 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
     static_assert(NV * VEC::W <= 32, "a block's lanes are the bits of one word");
     const STEP toLimit = (STEP)iMaxDel - 2;
     const STEP steps = toLimit < cap ? toLimit : cap;
-    alignas(32) double cr[G], zr[G], zi[G], sr[G], si[G];
+    alignas(32) double cr[G], ci[G], zr[G], zi[G], sr[G], si[G];
+    for (int i = 0; i < G; i++)
+        ci[i] = Ci;
 
     const V vCi = VEC::set(Ci), two = Two();
     for (int base = 0; base < n; base += G) {
@@ -122,6 +209,7 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
         for (int i = 0; i < G; i++)
             cr[i] = (double)(x0 + base + i) * xScale + left;
         unsigned running = k == 32 ? ~0u : (1u << k) - 1;
+        unsigned hopeful = 0;
 
         V Zr[NV], Zi[NV];
 #pragma GCC unroll 8
@@ -172,6 +260,18 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
                     for (int v = 0; v < NV; v++) {
                         VEC::store(sr + v * W, Zr[v]);
                         VEC::store(si + v * W, Zi[v]);
+                    }
+                    /* At the same ages the lanes inside the main cardioid
+                     * are tested for a trap, from the iterates just saved. */
+                    if (s + 1 == kFirstSave)
+                        hopeful = CardioidLanes<NV>(cr, ci);
+                    unsigned trapped = running & hopeful ? TrappedLanes<NV>(sr, si, cr, ci, running & hopeful) : 0;
+                    if (trapped) {
+                        for (unsigned bits = trapped; bits; bits &= bits - 1)
+                            lpDel[base + __builtin_ctz(bits)] = (uint16_t)iMaxDel;
+                        running &= ~trapped;
+                        if (!running)
+                            break;
                     }
                 }
             }
@@ -243,9 +343,9 @@ void Replay(const double* zr, const double* zi, const double* cr, const double* 
 /*
  * Refill kernel, for the pixels that run long. Every lane holds a pixel of
  * its own; all lanes step together, and when one escapes, reaches the
- * limit or is found in a cycle its result is written and the lane takes the
- * next seed (or C = 0, which never escapes and never stops, once the seeds
- * are used up). So no per-lane counter runs in the hot loop: a lane's count
+ * limit, is found in a cycle or is trapped, its result is written and the
+ * lane takes the next seed (or C = 0, which never escapes and never stops,
+ * and is never tested for a trap, once the seeds are used up). So no per-lane counter runs in the hot loop: a lane's count
  * is its age at loading plus the steps since.
  *
  * Escapes are looked for once a stretch, not once a step. A stretch runs
@@ -319,6 +419,7 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
      * and selects of a round of saves. */
     alignas(32) double saveAt[G], interval[G];
     uint16_t* out[G];
+    unsigned hopeful = 0;        /* lanes inside the main cardioid */
     int next = 0, live = 0;
     STEP step = 0;
     STEP nextCheck = kRefillCheck, nextLimit = kNever, nextSave = kNever;
@@ -339,6 +440,7 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
             double m = sd.cr * sd.cr + sd.ci * sd.ci;
             rim[lane] = m > 4.0 - rimBand && m < 4.0 + rimBand ? __builtin_inf() : 0.0;
             out[lane] = sd.out;
+            hopeful = InCardioid(sd.cr, sd.ci) ? hopeful | 1u << lane : hopeful & ~(1u << lane);
             start[lane] = step - sd.age;
             limitAt[lane] = start[lane] + ageLimit;
             saveAt[lane] = (double)(step + kFirstSave);
@@ -349,6 +451,7 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
         } else {
             zr[lane] = cr[lane] = zi[lane] = ci[lane] = rim[lane] = 0.0;
             out[lane] = nullptr;
+            hopeful &= ~(1u << lane);
             limitAt[lane] = kNever;
             saveAt[lane] = (double)kNever;
         }
@@ -518,6 +621,14 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
                         refill(l, iMaxDel);
                     }
             }
+            /* With the saves, every kRefillSave steps, the lanes inside
+             * the main cardioid are tested for a trap. */
+            if (hopeful && step % kRefillSave == 0)
+                for (unsigned bits = TrappedLanes<NV>(zr, zi, cr, ci, hopeful); bits; bits &= bits - 1) {
+                    int l = __builtin_ctz(bits);
+                    recount |= limitAt[l] == nextLimit;
+                    refill(l, iMaxDel);
+                }
             if (step >= nextSave && step % kRefillSave == 0) {
                 /* Without branches: which lanes are due is anybody's guess.
                  * With many lanes some lane is nearly always due, so the

@@ -132,6 +132,27 @@ TEST(EngineExact, PixelsThatStopAtTheEdgesOfATestedStretch) {
         ExpectRowExact("cusp row, limit " + std::to_string(limit), left, xScale, 0.0, n, (uint16_t)limit);
 }
 
+// Inside the main cardioid a pixel stops at the limit once its iterate is
+// proved to be trapped near the attracting fixed point. Rows across the
+// rim, at several angles and scales, hold pixels drawn ever more slowly to
+// the fixed point inside, and pixels outside whose iterates linger by it
+// for thousands of steps before they escape: none of the latter may be
+// taken for trapped, at any limit and in either kernel.
+TEST(EngineExact, PixelsAcrossTheRimOfTheMainCardioid) {
+    const int n = 120;
+    for (double angle : {0.4, 1.3, 2.2, 2.9}) {
+        double rimR = std::cos(angle) / 2 - std::cos(2 * angle) / 4;
+        double rimI = std::sin(angle) / 2 - std::sin(2 * angle) / 4;
+        for (double width : {1e-2, 1e-5, 1e-9}) {
+            double xScale = width / n;
+            for (int limit : {256, 300, 4096, 65535})
+                ExpectRowExact("rim at angle " + std::to_string(angle) + ", width " + std::to_string(width) +
+                                   ", limit " + std::to_string(limit),
+                               rimR - width / 2, xScale, rimI, n, (uint16_t)limit);
+        }
+    }
+}
+
 TEST(EngineExact, SpansThatStartInsideARow) {
     double xScale = 2.8 / 1016;
     for (int limit : {256, 5000}) {
