@@ -127,12 +127,12 @@ test('Stop in the middle of a render keeps the rows drawn so far, and no more co
     const width = 1000, height = 800, pictureHeight = height - lib.kMenuBar - lib.kStatusBar;
     const page = await lib.openProgram(the.browser, the.server.address, { width, height });
     // The default view first, whose every row has colours; then a slow view,
-    // all of it inside the set (one colour), at the highest limit: just left
-    // of the cusp at 0.25, where the iterates near their fixed point so
-    // slowly that no pixel repeats itself before the limit.
-    const view = [0.24999998, 1e-9, 0.24999999, -1e-9];
+    // one colour at the highest limit: just right of the cusp at 0.25, where
+    // the iterates pass the fixed point so slowly that no pixel escapes, or
+    // repeats itself, before the limit.
+    const view = [0.2500000005, 1e-10, 0.2500000015, -1e-10];
     await lib.run(page, ['alt+m', 'key:s', 'alt+e', 'key:o', 'key:tab', 'key:tab', 'type:65535', 'key:tab',
-        'type:1e-9', 'key:tab', 'type:0.24999998', 'key:tab', 'type:-1e-9', 'key:tab', 'type:0.24999999',
+        'type:1e-10', 'key:tab', 'type:0.2500000005', 'key:tab', 'type:-1e-10', 'key:tab', 'type:0.2500000015',
         'key:enter']);
     const inside = lib.picture(1, 1, { limit: 65535, view }).rgb;
     const rowDone = (pic, row) => {

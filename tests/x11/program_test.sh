@@ -75,12 +75,12 @@ set_options() {
 }
 
 # A render long enough to be caught under way on any machine: the program
-# runs on one processor, at the highest limit, over a tiny view of the cusp
-# of the set, where nearly every point takes all 65535 steps. It runs over
-# the finished default picture, so its rows show against the old ones.
+# runs on one processor, at the highest limit, over a tiny view just right
+# of the cusp of the set, where every point takes all 65535 steps. It runs
+# over the finished default picture, so its rows show against the old ones.
 start_long_render() {
     render_default
-    set_options 65535 0.0000001 0.2499999 -0.0000001 0.2500001
+    set_options 65535 0.0000000001 0.2500000005 -0.0000000001 0.2500000015
     timeout 5 xdotool key alt+m s
     poll 10 copied png-rendering || fail "the long render was never seen under way: $(cat "$WORK/check")"
 }
