@@ -390,6 +390,7 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
     typedef typename VEC::V V;
     typedef typename VEC::I I;
     const int W = VEC::W, G = NV * W;
+    static_assert(NV * VEC::W <= 32, "the lanes are the bits of one word");
     const STEP ageLimit = (STEP)iMaxDel - 2;
     double nan;
     {
@@ -532,12 +533,12 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
             for (int v = 0; v < NV; v++)
                 Step(Zr[v], Zi[v], VEC::load(cr + v * W), VEC::load(ci + v * W), two);
         }
-        int flag[NV], any = 0;
+        unsigned flagged = 0;
 #pragma GCC unroll 8
         for (int v = 0; v < NV; v++) {
             V d2 = Step(Zr[v], Zi[v], VEC::load(cr + v * W), VEC::load(ci + v * W), two);
             d2 = VEC::add(d2, VEC::load(rim + v * W));
-            any |= flag[v] = VEC::movemask(VEC::outside(d2, four));
+            flagged |= (unsigned)VEC::movemask(VEC::outside(d2, four)) << (v * W);
         }
         {
             double* t = szr;
@@ -556,47 +557,46 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
         step = stop;
 
         bool recount = false;
-        if (any) {
+        if (flagged) {
             /* A flagged lane stopped in the stretch, unless its point is
              * near the circle |C| = 2: it waits for its replay, and its
              * lane takes the next seed. A lane near the circle is stepped
              * again at once, alone. */
-            for (int v = 0; v < NV; v++)
-                for (int bits = flag[v]; bits; bits &= bits - 1) {
-                    int l = v * W + __builtin_ctz(bits);
-                    if (rim[l] != 0.0) {
-                        int i = replay(l, n);
-                        if (i >= 0) {
-                            recount |= limitAt[l] == nextLimit;
-                            refill(l, (unsigned)(first + i - start[l] + 2));
-                        }
-                        continue;
+            for (unsigned bits = flagged; bits; bits &= bits - 1) {
+                int l = __builtin_ctz(bits);
+                if (rim[l] != 0.0) {
+                    int i = replay(l, n);
+                    if (i >= 0) {
+                        recount |= limitAt[l] == nextLimit;
+                        refill(l, (unsigned)(first + i - start[l] + 2));
                     }
-                    /* It stopped after the last kept iterate whose test
-                     * passes (the passes come first), and at the next one or
-                     * before. */
-                    double x = szr[l], y = szi[l];
-                    int off = 0;
-                    bool pass = true;
-                    for (int p = 0; p < nk; p++) {
-                        double a = hzr[p][l], b = hzi[p][l];
-                        pass = pass && a * a + b * b < 4.0;
-                        x = pass ? a : x;
-                        y = pass ? b : y;
-                        off = pass ? (p + 1) * kPart : off;
-                    }
-                    jzr[nj] = x;
-                    jzi[nj] = y;
-                    jcr[nj] = cr[l];
-                    jci[nj] = ci[l];
-                    jout[nj] = out[l];
-                    jbase[nj] = first - start[l] + 2 + off;
-                    nj++;
-                    live--;
-                    refill(l, 0);
-                    if (nj == G)
-                        flush();
+                    continue;
                 }
+                /* It stopped after the last kept iterate whose test
+                 * passes (the passes come first), and at the next one or
+                 * before. */
+                double x = szr[l], y = szi[l];
+                int off = 0;
+                bool pass = true;
+                for (int p = 0; p < nk; p++) {
+                    double a = hzr[p][l], b = hzi[p][l];
+                    pass = pass && a * a + b * b < 4.0;
+                    x = pass ? a : x;
+                    y = pass ? b : y;
+                    off = pass ? (p + 1) * kPart : off;
+                }
+                jzr[nj] = x;
+                jzi[nj] = y;
+                jcr[nj] = cr[l];
+                jci[nj] = ci[l];
+                jout[nj] = out[l];
+                jbase[nj] = first - start[l] + 2 + off;
+                nj++;
+                live--;
+                refill(l, 0);
+                if (nj == G)
+                    flush();
+            }
         }
         if (step == nextLimit) {
             for (int l = 0; l < G; l++)
