@@ -345,8 +345,9 @@ void Replay(const double* zr, const double* zi, const double* cr, const double* 
  * its own; all lanes step together, and when one escapes, reaches the
  * limit, is found in a cycle or is trapped, its result is written and the
  * lane takes the next seed (or C = 0, which never escapes and never stops,
- * and is never tested for a trap, once the seeds are used up). So no per-lane counter runs in the hot loop: a lane's count
- * is its age at loading plus the steps since.
+ * and is never tested for a trap, once the seeds are used up). So no
+ * per-lane counter runs in the hot loop: a lane's count is its age at
+ * loading plus the steps since.
  *
  * Escapes are looked for once a stretch, not once a step. A stretch runs
  * kStretch steps (fewer up to the next lane's limit) with nothing but the
