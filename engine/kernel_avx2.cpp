@@ -19,6 +19,8 @@ struct VEC {
     static V add(V a, V b) { return _mm256_add_pd(a, b); }
     static V sub(V a, V b) { return _mm256_sub_pd(a, b); }
     static V mul(V a, V b) { return _mm256_mul_pd(a, b); }
+    static V div(V a, V b) { return _mm256_div_pd(a, b); }
+    static V sqrt(V a) { return _mm256_sqrt_pd(a); }
     /* The lanes of a where m is set, of b elsewhere. */
     static V select(I m, V a, V b) { return _mm256_blendv_pd(b, a, _mm256_castsi256_pd(m)); }
     static I zero() { return _mm256_setzero_si256(); }

@@ -6,8 +6,8 @@
  * kernel_simd128.cpp), each of which supplies a traits type VEC and is
  * compiled with its own target flags. VEC gives the vector types V (W
  * doubles) and I (W 64-bit masks) and the operations set, load, store,
- * add, sub, mul, select, zero, escaped, outside, samebits, iand, ior, isub,
- * istore and movemask;
+ * add, sub, mul, div, sqrt, select, zero, escaped, outside, samebits, iand,
+ * ior, isub, istore and movemask;
  * see kernel_sse2.cpp.
  * Everything here has internal linkage, so no inline function compiled for
  * one instruction set can be picked by the linker for another; for the same
@@ -113,50 +113,107 @@ inline int Trapped(typename VEC::V Zr, typename VEC::V Zi, typename VEC::V Cr, t
     return ~VEC::movemask(bad) & ((1 << VEC::W) - 1);
 }
 
+/*
+ * The same near an attracting cycle of period 2, for the iterate Z taken
+ * two steps at a time. With W = Z*Z + C and G = W*W + C, a point Z + w of
+ * the disk D of radius r around Z steps to W + v with |v| <= s =
+ * r*(2|Z| + r), and that to within s*(2|W| + s) of G. So if
+ * |G - Z| + s*(2|W| + s) + e <= r, two steps computed in doubles (each
+ * off by less than some 3e-15 here, the slack covering the rest) take D
+ * into itself, and the step between takes it to within s of W. With D
+ * and that disk within 1.9 of the origin, and |C| < 2, no later dist2
+ * reaches 4. The radius is the best one for small r:
+ * r = (1 - 4|Z||W|) / (2*(2|W| + 4|Z|^2)), at most 1/2.
+ */
+inline int Trapped2(typename VEC::V Zr, typename VEC::V Zi, typename VEC::V Cr, typename VEC::V Ci,
+                    typename VEC::V two)
+{
+    typedef typename VEC::V V;
+    typedef typename VEC::I I;
+    const V nil = VEC::set(0.0), half = VEC::set(0.5), one = VEC::set(1.0), four = VEC::set(4.0);
+    const V reach = VEC::set(1.9), slack = VEC::set(0x1p-38), tiny = VEC::set(0x1p-20);
+    V wr = Zr, wi = Zi;
+    V qz = Step(wr, wi, Cr, Ci, two);
+    V gr = wr, gi = wi;
+    V qw = Step(gr, gi, Cr, Ci, two);
+    V mz = VEC::sqrt(qz), mw = VEC::sqrt(qw);
+    V a = VEC::add(mz, mz), b = VEC::add(mw, mw);
+    V dr = VEC::sub(gr, Zr), di = VEC::sub(gi, Zi);
+    V dd = VEC::add(VEC::mul(dr, dr), VEC::mul(di, di));
+    V r = VEC::div(VEC::sub(one, VEC::mul(a, b)), VEC::mul(two, VEC::add(VEC::add(b, VEC::mul(a, a)), tiny)));
+    r = VEC::select(VEC::outside(r, half), half, r);
+    V sv = VEC::mul(r, VEC::add(a, r));
+    V f = VEC::sub(VEC::sub(r, VEC::mul(sv, VEC::add(b, sv))), slack);
+    I bad = VEC::ior(VEC::outside(nil, r), VEC::ior(VEC::outside(nil, f), VEC::outside(dd, VEC::mul(f, f))));
+    bad = VEC::ior(bad, VEC::outside(VEC::add(VEC::mul(Cr, Cr), VEC::mul(Ci, Ci)), four));
+    bad = VEC::ior(bad, VEC::ior(VEC::outside(VEC::add(mz, r), reach), VEC::outside(VEC::add(mw, sv), reach)));
+    return ~VEC::movemask(bad) & ((1 << VEC::W) - 1);
+}
+
 /* Whether C lies inside the main cardioid, where the iterates are drawn to
- * an attracting fixed point. Only such pixels are tested for a trap; the
- * guess only chooses what is tested, so its rounding does not matter. */
+ * an attracting fixed point, or inside the disk of period 2 at -1. Only
+ * such pixels are tested for a trap, each for its own; the guess only
+ * chooses what is tested, so its rounding does not matter. */
 inline bool InCardioid(double Cr, double Ci)
 {
     double x = Cr - 0.25, q = x * x + Ci * Ci;
     return q * (q + x) < 0.25 * Ci * Ci;
 }
 
+inline bool InBulb(double Cr, double Ci)
+{
+    return (Cr + 1.0) * (Cr + 1.0) + Ci * Ci < 0.0625;
+}
+
 /* The lanes of G = NV * W pixels in memory that lie inside the main
- * cardioid, bit i for lane i. */
+ * cardioid, bit i for lane i, and above them, from bit 32, those inside
+ * the disk. */
 template <int NV>
-__attribute__((noinline)) unsigned CardioidLanes(const double* cr, const double* ci)
+__attribute__((noinline)) uint64_t BasinLanes(const double* cr, const double* ci)
 {
     typedef typename VEC::V V;
     const int W = VEC::W;
-    const V quarter = VEC::set(0.25);
-    unsigned bits = 0;
+    const V quarter = VEC::set(0.25), one = VEC::set(1.0), sixteenth = VEC::set(0.0625);
+    unsigned bits = 0, disk = 0;
 #pragma GCC unroll 8
     for (int v = 0; v < NV; v++) {
-        V x = VEC::sub(VEC::load(cr + v * W), quarter), y = VEC::load(ci + v * W);
-        V y2 = VEC::mul(y, y), q = VEC::add(VEC::mul(x, x), y2);
+        V c = VEC::load(cr + v * W), y = VEC::load(ci + v * W);
+        V x = VEC::sub(c, quarter), y2 = VEC::mul(y, y), q = VEC::add(VEC::mul(x, x), y2);
         V lhs = VEC::mul(q, VEC::add(q, x));
         bits |= (unsigned)(~VEC::movemask(VEC::outside(lhs, VEC::mul(quarter, y2))) & ((1 << W) - 1)) << (v * W);
+        V u = VEC::add(c, one);
+        disk |= (unsigned)(~VEC::movemask(VEC::outside(VEC::add(VEC::mul(u, u), y2), sixteenth)) & ((1 << W) - 1))
+                << (v * W);
     }
-    return bits;
+    return (uint64_t)disk << 32 | bits;
 }
 
-/* The trapped lanes among those of mask in G = NV * W iterates in memory,
- * bit i for lane i. Out of line, as the kernels call it seldom: inside
+/* The trapped lanes of G = NV * W iterates in memory, bit i for lane i:
+ * those of near, tested near a fixed point, and those of pair, near a
+ * cycle of period 2. Out of line, as the kernels call it seldom: inside
  * their loops it would take the registers that hold their iterates. */
 template <int NV>
 __attribute__((noinline)) unsigned TrappedLanes(const double* zr, const double* zi, const double* cr,
-                                                const double* ci, unsigned mask)
+                                                const double* ci, unsigned near, unsigned pair)
 {
     const int W = VEC::W;
+    const unsigned lane = (1u << W) - 1;
     const typename VEC::V two = Two();
     unsigned bits = 0;
-    for (int v = 0; v < NV; v++)
-        if (mask >> (v * W) & ((1u << W) - 1))
-            bits |= (unsigned)Trapped(VEC::load(zr + v * W), VEC::load(zi + v * W), VEC::load(cr + v * W),
-                                      VEC::load(ci + v * W), two)
-                    << (v * W);
-    return bits & mask;
+    for (int v = 0; v < NV; v++) {
+        unsigned n = near >> (v * W) & lane, p = pair >> (v * W) & lane;
+        if (!(n | p))
+            continue;
+        typename VEC::V Zr = VEC::load(zr + v * W), Zi = VEC::load(zi + v * W);
+        typename VEC::V Cr = VEC::load(cr + v * W), Ci = VEC::load(ci + v * W);
+        unsigned t = 0;
+        if (n)
+            t |= (unsigned)Trapped(Zr, Zi, Cr, Ci, two) & n;
+        if (p)
+            t |= (unsigned)Trapped2(Zr, Zi, Cr, Ci, two) & p;
+        bits |= t << (v * W);
+    }
+    return bits;
 }
 
 /* A pixel handed from the block kernel to the refill kernel: where its
@@ -209,7 +266,7 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
         for (int i = 0; i < G; i++)
             cr[i] = (double)(x0 + base + i) * xScale + left;
         unsigned running = k == 32 ? ~0u : (1u << k) - 1;
-        unsigned hopeful = 0;
+        unsigned hopeful = 0, paired = 0;
 
         V Zr[NV], Zi[NV];
 #pragma GCC unroll 8
@@ -262,10 +319,16 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
                         VEC::store(si + v * W, Zi[v]);
                     }
                     /* At the same ages the lanes inside the main cardioid
-                     * are tested for a trap, from the iterates just saved. */
-                    if (s + 1 == kFirstSave)
-                        hopeful = CardioidLanes<NV>(cr, ci);
-                    unsigned trapped = running & hopeful ? TrappedLanes<NV>(sr, si, cr, ci, running & hopeful) : 0;
+                     * and the disk at -1 are tested for a trap, from the
+                     * iterates just saved. */
+                    if (s + 1 == kFirstSave) {
+                        uint64_t basins = BasinLanes<NV>(cr, ci);
+                        hopeful = (unsigned)basins;
+                        paired = (unsigned)(basins >> 32);
+                    }
+                    unsigned trapped = running & (hopeful | paired)
+                                           ? TrappedLanes<NV>(sr, si, cr, ci, running & hopeful, running & paired)
+                                           : 0;
                     if (trapped) {
                         for (unsigned bits = trapped; bits; bits &= bits - 1)
                             lpDel[base + __builtin_ctz(bits)] = (uint16_t)iMaxDel;
@@ -421,7 +484,7 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
      * and selects of a round of saves. */
     alignas(32) double saveAt[G], interval[G];
     uint16_t* out[G];
-    unsigned hopeful = 0;        /* lanes inside the main cardioid */
+    unsigned hopeful = 0, paired = 0; /* lanes inside the main cardioid, and the disk at -1 */
     int next = 0, live = 0;
     STEP step = 0;
     STEP nextCheck = kRefillCheck, nextLimit = kNever, nextSave = kNever;
@@ -443,6 +506,7 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
             rim[lane] = m > 4.0 - rimBand && m < 4.0 + rimBand ? __builtin_inf() : 0.0;
             out[lane] = sd.out;
             hopeful = InCardioid(sd.cr, sd.ci) ? hopeful | 1u << lane : hopeful & ~(1u << lane);
+            paired = InBulb(sd.cr, sd.ci) ? paired | 1u << lane : paired & ~(1u << lane);
             start[lane] = step - sd.age;
             limitAt[lane] = start[lane] + ageLimit;
             saveAt[lane] = (double)(step + kFirstSave);
@@ -454,6 +518,7 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
             zr[lane] = cr[lane] = zi[lane] = ci[lane] = rim[lane] = 0.0;
             out[lane] = nullptr;
             hopeful &= ~(1u << lane);
+            paired &= ~(1u << lane);
             limitAt[lane] = kNever;
             saveAt[lane] = (double)kNever;
         }
@@ -623,9 +688,9 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
                     }
             }
             /* With the saves, every kRefillSave steps, the lanes inside
-             * the main cardioid are tested for a trap. */
-            if (hopeful && step % kRefillSave == 0)
-                for (unsigned bits = TrappedLanes<NV>(zr, zi, cr, ci, hopeful); bits; bits &= bits - 1) {
+             * the main cardioid and the disk at -1 are tested for a trap. */
+            if ((hopeful | paired) && step % kRefillSave == 0)
+                for (unsigned bits = TrappedLanes<NV>(zr, zi, cr, ci, hopeful, paired); bits; bits &= bits - 1) {
                     int l = __builtin_ctz(bits);
                     recount |= limitAt[l] == nextLimit;
                     refill(l, iMaxDel);

@@ -21,6 +21,8 @@ struct VEC {
     static V add(V a, V b) { return wasm_f64x2_add(a, b); }
     static V sub(V a, V b) { return wasm_f64x2_sub(a, b); }
     static V mul(V a, V b) { return wasm_f64x2_mul(a, b); }
+    static V div(V a, V b) { return wasm_f64x2_div(a, b); }
+    static V sqrt(V a) { return wasm_f64x2_sqrt(a); }
     /* The lanes of a where m is set, of b elsewhere. */
     static V select(I m, V a, V b) { return wasm_v128_bitselect(a, b, m); }
     static I zero() { return wasm_i64x2_const(0, 0); }

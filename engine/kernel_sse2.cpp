@@ -20,6 +20,8 @@ struct VEC {
     static V add(V a, V b) { return _mm_add_pd(a, b); }
     static V sub(V a, V b) { return _mm_sub_pd(a, b); }
     static V mul(V a, V b) { return _mm_mul_pd(a, b); }
+    static V div(V a, V b) { return _mm_div_pd(a, b); }
+    static V sqrt(V a) { return _mm_sqrt_pd(a); }
     /* The lanes of a where m is set, of b elsewhere. */
     static V select(I m, V a, V b)
     {

@@ -132,22 +132,30 @@ TEST(EngineExact, PixelsThatStopAtTheEdgesOfATestedStretch) {
         ExpectRowExact("cusp row, limit " + std::to_string(limit), left, xScale, 0.0, n, (uint16_t)limit);
 }
 
-// Inside the main cardioid a pixel stops at the limit once its iterate is
-// proved to be trapped near the attracting fixed point. Rows across the
-// rim, at several angles and scales, hold pixels drawn ever more slowly to
-// the fixed point inside, and pixels outside whose iterates linger by it
-// for thousands of steps before they escape: none of the latter may be
-// taken for trapped, at any limit and in either kernel.
-TEST(EngineExact, PixelsAcrossTheRimOfTheMainCardioid) {
+// Inside the main cardioid, and inside the disk of period 2 at -1, a pixel
+// stops at the limit once its iterate is proved to be trapped near the
+// attracting fixed point or cycle. Rows across either rim, at several
+// angles and scales, hold pixels drawn ever more slowly to the cycle
+// inside, and pixels outside whose iterates linger by it for thousands of
+// steps before they escape: none of the latter may be taken for trapped,
+// at any limit and in either kernel.
+TEST(EngineExact, PixelsAcrossTheRimsOfTheCardioidAndTheDiskAtMinusOne) {
+    struct Rim {
+        const char* name;
+        double angle;
+    };
+    const Rim rims[] = {{"cardioid", 0.4}, {"cardioid", 1.3}, {"cardioid", 2.2}, {"cardioid", 2.9},
+                        {"disk", 0.5},     {"disk", 1.6},     {"disk", 2.7}};
     const int n = 120;
-    for (double angle : {0.4, 1.3, 2.2, 2.9}) {
-        double rimR = std::cos(angle) / 2 - std::cos(2 * angle) / 4;
-        double rimI = std::sin(angle) / 2 - std::sin(2 * angle) / 4;
+    for (const Rim& rim : rims) {
+        bool disk = rim.name[0] == 'd';
+        double rimR = disk ? -1.0 + std::cos(rim.angle) / 4 : std::cos(rim.angle) / 2 - std::cos(2 * rim.angle) / 4;
+        double rimI = disk ? std::sin(rim.angle) / 4 : std::sin(rim.angle) / 2 - std::sin(2 * rim.angle) / 4;
         for (double width : {1e-2, 1e-5, 1e-9}) {
             double xScale = width / n;
             for (int limit : {256, 300, 4096, 65535})
-                ExpectRowExact("rim at angle " + std::to_string(angle) + ", width " + std::to_string(width) +
-                                   ", limit " + std::to_string(limit),
+                ExpectRowExact(std::string(rim.name) + " rim at angle " + std::to_string(rim.angle) + ", width " +
+                                   std::to_string(width) + ", limit " + std::to_string(limit),
                                rimR - width / 2, xScale, rimI, n, (uint16_t)limit);
         }
     }
