@@ -244,7 +244,8 @@ const int kRefillSave = 256;     /* refill kernel: steps between two rounds of s
  *
  * Cycles are found as in the refill kernel below; here all lanes have the
  * same age, so the iterates are saved together, at ages 16, 32, 64 ...
- * At each save the lanes inside the main cardioid are tested for a trap.
+ * At each save the lanes inside the main cardioid or the disk at -1 are
+ * tested for a trap.
  */
 template <int NV>
 void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iMaxDel, STEP cap, uint16_t* lpDel,
