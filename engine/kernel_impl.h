@@ -150,24 +150,12 @@ inline int Trapped2(typename VEC::V Zr, typename VEC::V Zi, typename VEC::V Cr, 
     return ~VEC::movemask(bad) & ((1 << VEC::W) - 1);
 }
 
-/* Whether C lies inside the main cardioid, where the iterates are drawn to
- * an attracting fixed point, or inside the disk of period 2 at -1. Only
- * such pixels are tested for a trap, each for its own; the guess only
- * chooses what is tested, so its rounding does not matter. */
-inline bool InCardioid(double Cr, double Ci)
-{
-    double x = Cr - 0.25, q = x * x + Ci * Ci;
-    return q * (q + x) < 0.25 * Ci * Ci;
-}
-
-inline bool InBulb(double Cr, double Ci)
-{
-    return (Cr + 1.0) * (Cr + 1.0) + Ci * Ci < 0.0625;
-}
-
 /* The lanes of G = NV * W pixels in memory that lie inside the main
- * cardioid, bit i for lane i, and above them, from bit 32, those inside
- * the disk. */
+ * cardioid, where the iterates are drawn to an attracting fixed point, bit
+ * i for lane i, and above them, from bit 32, those inside the disk of
+ * period 2 at -1. Only such pixels are tested for a trap, each for its
+ * own; the guess only chooses what is tested, so its rounding does not
+ * matter. */
 template <int NV>
 __attribute__((noinline)) uint64_t BasinLanes(const double* cr, const double* ci)
 {
@@ -217,12 +205,16 @@ __attribute__((noinline)) unsigned TrappedLanes(const double* zr, const double* 
 }
 
 /* A pixel handed from the block kernel to the refill kernel: where its
- * result goes, its point, its present iterate and the steps it survived. */
+ * result goes, its point, its present iterate, the steps it survived and
+ * where the block found its point (kInCardioid, kInDisk, for the trap). */
 struct Seed {
     uint16_t* out;
     double cr, ci, zr, zi;
     STEP age;
+    unsigned basin;
 };
+
+const unsigned kInCardioid = 1, kInDisk = 2;
 
 const int kCheck = 16;           /* steps between two cycle checks       */
 const STEP kFirstSave = 16;      /* steps from loading to the first save  */
@@ -361,6 +353,7 @@ void SpanBlock(double left, double xScale, double Ci, int x0, int n, unsigned iM
             sd.zr = zr[i];
             sd.zi = zi[i];
             sd.age = steps;
+            sd.basin = (hopeful >> i & 1 ? kInCardioid : 0) | (paired >> i & 1 ? kInDisk : 0);
         }
     }
 }
@@ -506,8 +499,8 @@ void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
             double m = sd.cr * sd.cr + sd.ci * sd.ci;
             rim[lane] = m > 4.0 - rimBand && m < 4.0 + rimBand ? __builtin_inf() : 0.0;
             out[lane] = sd.out;
-            hopeful = InCardioid(sd.cr, sd.ci) ? hopeful | 1u << lane : hopeful & ~(1u << lane);
-            paired = InBulb(sd.cr, sd.ci) ? paired | 1u << lane : paired & ~(1u << lane);
+            hopeful = sd.basin & kInCardioid ? hopeful | 1u << lane : hopeful & ~(1u << lane);
+            paired = sd.basin & kInDisk ? paired | 1u << lane : paired & ~(1u << lane);
             start[lane] = step - sd.age;
             limitAt[lane] = start[lane] + ageLimit;
             saveAt[lane] = (double)(step + kFirstSave);
