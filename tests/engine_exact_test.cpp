@@ -141,20 +141,19 @@ TEST(EngineExact, PixelsThatStopAtTheEdgesOfATestedStretch) {
 // at any limit and in either kernel.
 TEST(EngineExact, PixelsAcrossTheRimsOfTheCardioidAndTheDiskAtMinusOne) {
     struct Rim {
-        const char* name;
+        bool disk;
         double angle;
     };
-    const Rim rims[] = {{"cardioid", 0.4}, {"cardioid", 1.3}, {"cardioid", 2.2}, {"cardioid", 2.9},
-                        {"disk", 0.5},     {"disk", 1.6},     {"disk", 2.7}};
+    const Rim rims[] = {{false, 0.4}, {false, 1.3}, {false, 2.2}, {false, 2.9}, {true, 0.5}, {true, 1.6}, {true, 2.7}};
     const int n = 120;
     for (const Rim& rim : rims) {
-        bool disk = rim.name[0] == 'd';
-        double rimR = disk ? -1.0 + std::cos(rim.angle) / 4 : std::cos(rim.angle) / 2 - std::cos(2 * rim.angle) / 4;
-        double rimI = disk ? std::sin(rim.angle) / 4 : std::sin(rim.angle) / 2 - std::sin(2 * rim.angle) / 4;
+        double rimR = rim.disk ? -1.0 + std::cos(rim.angle) / 4
+                               : std::cos(rim.angle) / 2 - std::cos(2 * rim.angle) / 4;
+        double rimI = rim.disk ? std::sin(rim.angle) / 4 : std::sin(rim.angle) / 2 - std::sin(2 * rim.angle) / 4;
         for (double width : {1e-2, 1e-5, 1e-9}) {
             double xScale = width / n;
             for (int limit : {256, 300, 4096, 65535})
-                ExpectRowExact(std::string(rim.name) + " rim at angle " + std::to_string(rim.angle) + ", width " +
+                ExpectRowExact(std::string(rim.disk ? "disk" : "cardioid") + " rim at angle " + std::to_string(rim.angle) + ", width " +
                                    std::to_string(width) + ", limit " + std::to_string(limit),
                                rimR - width / 2, xScale, rimI, n, (uint16_t)limit);
         }
