@@ -24,7 +24,6 @@ struct VEC {
     /* The lanes of a where m is set, of b elsewhere. */
     static V select(I m, V a, V b) { return _mm256_blendv_pd(b, a, _mm256_castsi256_pd(m)); }
     static I zero() { return _mm256_setzero_si256(); }
-    static I ones() { return _mm256_set1_epi64x(-1); }
     /* dist2 >= 4.0, as an integer compare of the bit patterns. */
     static I escaped(V d2) { return _mm256_cmpgt_epi64(_mm256_castpd_si256(d2), _mm256_set1_epi64x(0x400FFFFFFFFFFFFFLL)); }
     /* Not below four: dist2 >= 4.0, or NaN. */
@@ -32,7 +31,6 @@ struct VEC {
     static I samebits(V a, V b) { return _mm256_cmpeq_epi64(_mm256_castpd_si256(a), _mm256_castpd_si256(b)); }
     static I ior(I a, I b) { return _mm256_or_si256(a, b); }
     static I iand(I a, I b) { return _mm256_and_si256(a, b); }
-    static I andnot(I a, I b) { return _mm256_andnot_si256(a, b); }
     static I isub(I a, I b) { return _mm256_sub_epi64(a, b); }
     static int movemask(I m) { return _mm256_movemask_pd(_mm256_castsi256_pd(m)); }
 };

@@ -92,9 +92,9 @@ inline typename VEC::V Step(typename VEC::V& Zr, typename VEC::V& Zi, typename V
  * would in the reference loop.
  *
  * For |Y| <= 1/2 and |C| < 1 (which the test implies) a step's rounding
- * is below 3 units in the last place of 2 in each part, some 5e-16. The
- * test subtracts 2^-40 from r*r, which covers that and the rounding of the
- * test itself many times over.
+ * is below 3 units in the last place of 2 in each part, 1.3e-15, so e is
+ * below 2e-15. The test subtracts 2^-40 (9e-13) from r*r, which covers
+ * that and the rounding of the test itself many times over.
  */
 inline int Trapped(typename VEC::V Zr, typename VEC::V Zi, typename VEC::V Cr, typename VEC::V Ci,
                    typename VEC::V two)
@@ -116,13 +116,20 @@ inline int Trapped(typename VEC::V Zr, typename VEC::V Zi, typename VEC::V Cr, t
 /*
  * The same near an attracting cycle of period 2, for the iterate Z taken
  * two steps at a time. With W = Z*Z + C and G = W*W + C, a point Z + w of
- * the disk D of radius r around Z steps to W + v with |v| <= s =
- * r*(2|Z| + r), and that to within s*(2|W| + s) of G. So if
- * |G - Z| + s*(2|W| + s) + e <= r, two steps computed in doubles (each
- * off by less than some 3e-15 here, the slack covering the rest) take D
- * into itself, and the step between takes it to within s of W. With D
- * and that disk within 1.9 of the origin, and |C| < 2, no later dist2
- * reaches 4. The radius is the best one for small r:
+ * the disk D of radius r around Z steps to W + v with |v| <= s = r*(2|Z| +
+ * r), and that to within s*(2|W| + s) of G. So if |G - Z| + s*(2|W| + s)
+ * <= r - E, two steps computed in doubles take D into itself, and the step
+ * between takes it to within s + 2e of W, where e bounds the rounding of
+ * one step (some 3e-15 here) and E is the margin that rounding needs. The
+ * W and G of the test are computed too, each within e of the exact step of
+ * its predecessor, so the middle disk around the computed W has radius s +
+ * 2e; stepped, it reaches 4e*(|W| + s) + 4e^2 farther than one of radius
+ * s, and the second step's rounding and G's own add 2e: E is 2e + 4e*(|W|
+ * + s) + 4e^2, below 10e as |W| + s <= 1.9 (some 17e with |W| and s each
+ * taken as 1.9), some 3e-14. The test subtracts 2^-38 (4e-12), which
+ * covers E and the rounding of the test itself. With D and the middle disk
+ * within 1.9 + 2e of the origin, and |C| < 2, no later dist2 reaches 4.
+ * The radius is the best one for small r:
  * r = (1 - 4|Z||W|) / (2*(2|W| + 4|Z|^2)), at most 1/2.
  */
 inline int Trapped2(typename VEC::V Zr, typename VEC::V Zi, typename VEC::V Cr, typename VEC::V Ci,

@@ -28,11 +28,10 @@ struct VEC {
         return _mm_or_pd(_mm_and_pd(_mm_castsi128_pd(m), a), _mm_andnot_pd(_mm_castsi128_pd(m), b));
     }
     static I zero() { return _mm_setzero_si128(); }
-    static I ones() { return _mm_set1_epi32(-1); }
     static I escaped(V d2) { return _mm_castpd_si128(_mm_cmpge_pd(d2, _mm_set1_pd(4.0))); }
-    /* Both 32-bit halves of each 64-bit lane equal. */
     /* Not below four: dist2 >= 4.0, or NaN. */
     static I outside(V d2, V four) { return _mm_castpd_si128(_mm_cmpnlt_pd(d2, four)); }
+    /* Both 32-bit halves of each 64-bit lane equal. */
     static I samebits(V a, V b)
     {
         __m128i e = _mm_cmpeq_epi32(_mm_castpd_si128(a), _mm_castpd_si128(b));
@@ -40,7 +39,6 @@ struct VEC {
     }
     static I ior(I a, I b) { return _mm_or_si128(a, b); }
     static I iand(I a, I b) { return _mm_and_si128(a, b); }
-    static I andnot(I a, I b) { return _mm_andnot_si128(a, b); }
     static I isub(I a, I b) { return _mm_sub_epi64(a, b); }
     static int movemask(I m) { return _mm_movemask_pd(_mm_castsi128_pd(m)); }
 };
