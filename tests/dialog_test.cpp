@@ -278,6 +278,8 @@ TEST_F(DialogTest, EditingKeysChangeTheFieldAsTyped) {
          "\x80"},
         {"an input method's characters, but for one the set lacks", [](DialogTest& t) { t.host->type("é€™中"); },
          "\xE9\x80\x99"},
+        {"malformed UTF-8 from an input method types nothing, not a character it imitates",
+         [](DialogTest& t) { t.host->type("1\xC0\xAF" "2\xED\xA0\x80" "3"); }, "123"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

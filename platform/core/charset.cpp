@@ -13,6 +13,50 @@ constexpr uint16_t kHigh[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// What stands for a malformed sequence, or for a value that is no code point.
+constexpr uint32_t kReplacement = 0xFFFD;
+
+// The well-formed sequences of more than one byte, by their lead byte: how
+// many continuation bytes follow, and the range of the first of them. The
+// narrowed ranges keep out overlong forms (after E0 and F0), surrogates
+// (after ED) and values past U+10FFFF (after F4); every other continuation
+// byte lies in 80..BF. C0, C1 and F5..FF lead nothing.
+struct Lead {
+    unsigned char first, last;  // the lead bytes of the row
+    int more;                   // continuation bytes after it
+    unsigned char low, high;    // the range of the first continuation byte
+};
+constexpr Lead kLeads[] = {
+    {0xC2, 0xDF, 1, 0x80, 0xBF}, {0xE0, 0xE0, 2, 0xA0, 0xBF}, {0xE1, 0xEC, 2, 0x80, 0xBF},
+    {0xED, 0xED, 2, 0x80, 0x9F}, {0xEE, 0xEF, 2, 0x80, 0xBF}, {0xF0, 0xF0, 3, 0x90, 0xBF},
+    {0xF1, 0xF3, 3, 0x80, 0xBF}, {0xF4, 0xF4, 3, 0x80, 0x8F},
+};
+
+// Reads the character at s[i] and moves i past it. A malformed sequence
+// gives one replacement character, and i moves past its maximal subpart:
+// the longest start of a well-formed sequence found there, or one byte
+// where there is none. The byte that broke the sequence off is not taken,
+// so it is read again as the start of the next character.
+uint32_t read_utf8(std::string_view s, size_t& i) {
+    auto b = static_cast<unsigned char>(s[i++]);
+    if (b < 0x80) return b;
+    const Lead* lead = std::find_if(std::begin(kLeads), std::end(kLeads),
+                                    [b](const Lead& l) { return b >= l.first && b <= l.last; });
+    if (lead == std::end(kLeads)) return kReplacement;
+    uint32_t cp = b & (0x3F >> lead->more);
+    unsigned char low = lead->low, high = lead->high;
+    for (int k = 0; k < lead->more; ++k) {
+        if (i == s.size()) return kReplacement;
+        auto c = static_cast<unsigned char>(s[i]);
+        if (c < low || c > high) return kReplacement;
+        cp = cp << 6 | (c & 0x3F);
+        ++i;
+        low = 0x80;
+        high = 0xBF;
+    }
+    return cp;
+}
+
 }  // namespace
 
 uint32_t unicode_of_char(unsigned char c) { return c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : c; }
@@ -24,6 +68,7 @@ unsigned char char_of_unicode(uint32_t code_point) {
 }
 
 void append_utf8(std::string& out, uint32_t c) {
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = kReplacement;
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -43,21 +88,8 @@ void append_utf8(std::string& out, uint32_t c) {
 
 std::vector<uint32_t> decode_utf8(std::string_view s) {
     std::vector<uint32_t> out;
-    size_t n = s.size();
-    for (size_t i = 0; i < n;) {
-        auto b = static_cast<unsigned char>(s[i]);
-        size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        bool whole = len > 0 && i + len <= n;
-        for (size_t k = 1; whole && k < len; ++k) whole = (static_cast<unsigned char>(s[i + k]) >> 6) == 2;
-        if (!whole) {
-            ++i;
-            continue;
-        }
-        uint32_t cp = len == 1 ? b : b & (0x7F >> len);
-        for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += len;
-    }
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) out.push_back(read_utf8(s, i));
     return out;
 }
 

@@ -22,10 +22,16 @@ uint32_t unicode_of_char(unsigned char c);
 // The program's character for a code point; 0 when the set has none.
 unsigned char char_of_unicode(uint32_t code_point);
 
-// Appends a code point as UTF-8.
+// Appends a code point as UTF-8; a surrogate or a value past U+10FFFF,
+// which no UTF-8 may hold, is written as U+FFFD.
 void append_utf8(std::string& out, uint32_t code_point);
 
-// The code points of UTF-8 text; malformed bytes are skipped.
+// The code points of UTF-8 text, decoded as the Unicode standard and the
+// WHATWG decoder do: each malformed sequence (a stray continuation byte, a
+// sequence cut short, an overlong form, a surrogate, a value past U+10FFFF)
+// becomes one U+FFFD, the replacement character, for each maximal subpart,
+// and decoding goes on after it. Nothing is dropped without a trace, and
+// no malformed form can pass for another character ("C0 AF" is no '/').
 std::vector<uint32_t> decode_utf8(std::string_view utf8);
 
 // Text of the program's set as UTF-8.
