@@ -291,6 +291,31 @@ TEST_F(Program, ExitByClosingTheWindowDuringARender) {
     EXPECT_EQ(Do, 0);
 }
 
+// Alt goes down in the program, the keyboard goes to another program, and
+// Alt comes up there. Neither the loss nor what follows it is taken for
+// Alt: F alone opens no menu, and an Alt tap afterwards enters the bar.
+TEST_F(Program, AKeyboardThatLeftWithAltDownOpensNoMenu) {
+    Then([&] {
+        host_->key_down(VK_MENU);
+        host_->take_focus_away();
+    });
+    Then([&] {
+        EXPECT_FALSE(platform::menu_tracking()) << "the focus loss selects no menu bar";
+        EXPECT_EQ(GetKeyState(VK_MENU) & 0x8000, 0) << "Alt is up";
+        EXPECT_EQ(GetAsyncKeyState(VK_MENU) & 0x8000, 0) << "Alt is up as the events arrived too";
+        host_->press('F');
+    });
+    Then([&] {
+        EXPECT_FALSE(platform::menu_tracking()) << "F alone opens no menu";
+        EXPECT_EQ(platform::find_window(Main())->open_bar_item, -1);
+        host_->press(VK_MENU);
+        host_->press('M');
+        host_->press('S');
+    });
+    Then([&] { EXPECT_EQ(MatchingRows(kDefaultView, 256), 316) << "Alt, M, S is Start"; });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(Program, BothPictureAttemptsFailingRendersNothing) {
     Then([&] {
         platform::InjectFault(platform::Fault::GlobalAlloc, 0, 2);

@@ -7,6 +7,11 @@
 // painting and palette realisation all live above it, so the headless host
 // of the tests and the X11 host run exactly the same platform code.
 //
+// Which keys are down is the platform's to know, not the host's: a host
+// reports each press and release as it comes, a key that repeats as
+// further presses with no release between, and the keyboard going to
+// another program as FocusLost.
+//
 // Each host is a folder of host/ with a library of its own. A program is
 // started on one through run_program (run.h). A host with no window manager
 // to stand on, like the headless one, builds on the compositor
@@ -58,7 +63,7 @@ enum class HostEventKind : uint8_t {
     MouseMove,
     MouseDown,
     MouseUp,
-    KeyDown,    // vk, and ch when the key types a character
+    KeyDown,    // vk, and ch when the key types a character; a key already down repeats
     KeyUp,
     Char,       // ch typed without a key of its own (an input method)
     Close,      // the user asked the window manager to close the window
@@ -68,6 +73,10 @@ enum class HostEventKind : uint8_t {
     Minimized,
     Restored,
     Activated,  // the window manager made this window the active one
+    // The keyboard went to another program, or the page lost the focus;
+    // hwnd is the window that had it, or null. Whatever keys were down come
+    // up elsewhere: the platform lets go of them without a message.
+    FocusLost,
     Ended,      // no more events will ever come (the connection is lost, or a script is over)
 };
 
@@ -81,7 +90,6 @@ struct HostEvent {
     uint8_t button = 0;
     UINT vk = 0;          // virtual-key code
     uint32_t ch = 0;      // Unicode character, 0 for none
-    bool repeat = false;
     Millis time = 0;
 };
 

@@ -68,6 +68,13 @@ WPARAM mouse_keys(const HostEvent& ev) {
     return w;
 }
 
+// The keyboard went elsewhere, and its releases with it: every key comes
+// up, with no message. The mouse buttons, whose releases still come, stay.
+void let_keys_go(std::array<uint8_t, 256>& keys) {
+    for (UINT vk = 0; vk < keys.size(); ++vk)
+        if (vk != VK_LBUTTON && vk != VK_RBUTTON && vk != VK_MBUTTON) keys[vk] &= 0x7F;
+}
+
 LPARAM point_lparam(int x, int y) { return MAKELPARAM(static_cast<int16_t>(x), static_cast<int16_t>(y)); }
 
 // Whether a window and every window above it are enabled.
@@ -128,7 +135,7 @@ bool convert_key(const HostEvent& ev, MSG& out) {
     case HostEventKind::KeyDown:
         out.message = sys ? WM_SYSKEYDOWN : WM_KEYDOWN;
         out.wParam = ev.vk;
-        if (ev.repeat) lp |= KF_REPEAT_BIT;
+        if (down(s.keys, ev.vk)) lp |= KF_REPEAT_BIT;  // a press of a key already down
         break;
     case HostEventKind::KeyUp:
         out.message = sys ? WM_SYSKEYUP : WM_KEYUP;
@@ -154,12 +161,20 @@ bool is_window_manager_event(const HostEvent& ev) {
     case HostEventKind::Minimized:
     case HostEventKind::Restored:
     case HostEventKind::Activated:
+    case HostEventKind::FocusLost:
     case HostEventKind::Destroyed: return true;
     default: return false;
     }
 }
 
 void handle_window_manager_event(const HostEvent& ev) {
+    if (ev.kind == HostEventKind::FocusLost) {
+        // Neither a stuck key nor a release that never came: an Alt that
+        // was down enters no menu bar when it comes up elsewhere.
+        let_keys_go(input().keys);
+        forget_alt_alone();
+        return;
+    }
     Window* w = find_window(ev.hwnd);
     if (!w || is_child(*w)) return;
     switch (ev.kind) {
@@ -226,6 +241,7 @@ void note_arrived_input(const HostEvent& ev) {
     switch (ev.kind) {
     case HostEventKind::KeyDown: s.async_keys[ev.vk & 0xFF] |= 0x80; break;
     case HostEventKind::KeyUp: s.async_keys[ev.vk & 0xFF] &= 0x7F; break;
+    case HostEventKind::FocusLost: let_keys_go(s.async_keys); break;
     case HostEventKind::MouseMove:
     case HostEventKind::MouseDown:
     case HostEventKind::MouseUp:

@@ -127,6 +127,8 @@ void activate_focus(HWND hwnd, WPARAM state) {
 
 }  // namespace
 
+void forget_alt_alone() { g_alt_alone = false; }
+
 }  // namespace platform
 
 using namespace platform;

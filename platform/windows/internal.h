@@ -161,6 +161,12 @@ Window* enabled_owned_popup(Window& w);
 }  // namespace platform
 
 namespace platform {
+// The keyboard went to another program: an Alt that went down before
+// enters the menu bar no more (defproc.cpp).
+void forget_alt_alone();
+}  // namespace platform
+
+namespace platform {
 // Procedure instances handed out and not yet freed.
 size_t live_proc_instances();
 // Forgets every window, class and menu-bar state, for tests.

@@ -1,14 +1,16 @@
 # Shared by the tests under a real X server, and sourced by them once CASE
 # is set: a scratch folder, the X server, the failure report, and waits that
 # poll with a time limit. The client under test writes its output into
-# $WORK/out and $WORK/err, and its process id is CLIENT_PID.
+# $WORK/out and $WORK/err, and its process id is CLIENT_PID; another
+# program that a test starts beside it is OTHER_PID.
 set -u
 WORK="$(mktemp -d)"
-CLIENT_PID="" SERVER_PID=""
+CLIENT_PID="" SERVER_PID="" OTHER_PID=""
 TITLE="Quil's Mandelbrot Program"
 
 cleanup() {
     [ -n "$CLIENT_PID" ] && { kill -KILL "$CLIENT_PID"; wait "$CLIENT_PID"; } 2>/dev/null
+    [ -n "$OTHER_PID" ] && { kill -KILL "$OTHER_PID"; wait "$OTHER_PID"; } 2>/dev/null
     [ -n "$SERVER_PID" ] && { kill -KILL "$SERVER_PID"; wait "$SERVER_PID"; } 2>/dev/null
     rm -rf "$WORK"
 }

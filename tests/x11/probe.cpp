@@ -86,6 +86,7 @@ static LRESULT ProbeProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
             Say("dialog", 0, 0);
         }
         return 0;
+    case WM_SYSKEYDOWN: Say("syskey 0x%02X", (int)wParam, 0); break;
     case WM_CHAR: Say("char %d", (int)wParam, 0); return 0;
     case WM_LBUTTONDOWN: Say("click %d %d", (int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam)); return 0;
     case WM_COMMAND:

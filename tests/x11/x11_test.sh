@@ -254,6 +254,35 @@ lost_server)
     SERVER_PID=""
     expect_lost_end
     ;;
+stuck_alt)
+    use_shared_server
+    start_probe
+    # Alt goes down in the probe, the keyboard goes to another program, and
+    # Alt comes up there. Back in the probe, F alone is a plain key, and
+    # opens no menu.
+    "$XSEND" other-window 30 >"$WORK/other" &
+    OTHER_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$WORK/other" ] && break
+        sleep 0.05
+    done
+    OTHER="$(head -1 "$WORK/other")"
+    [ -n "$OTHER" ] || fail "no window of another program"
+    timeout 5 xdotool keydown alt
+    wait_line "syskey 0x12"
+    timeout 5 xdotool windowfocus --sync "$OTHER" || fail "the other program never took the keyboard"
+    timeout 5 xdotool keyup alt
+    timeout 5 xdotool windowfocus --sync "$WIN" || fail "the probe never took the keyboard back"
+    timeout 5 xdotool key f
+    wait_line "key 0x46"
+    wait_line "char 102"
+    [ "$(xdotool search --all --onlyvisible --pid "$CLIENT_PID" --class '^Vorn$' | wc -l)" -eq 1 ] ||
+        fail "F alone opened a menu"
+    # Alt alone still enters the menu bar, where M opens the Mandelbrot menu
+    # and S is Start.
+    timeout 5 xdotool key alt m s
+    wait_line "command 104"
+    ;;
 killed_client)
     use_shared_server
     start_probe

@@ -6,10 +6,13 @@
 //   xsend icon-sizes WINDOW   prints the sizes in _NET_WM_ICON, e.g. "16 32 48",
 //                             and fails unless they fill the property exactly
 //   xsend set-dpi DPI         sets Xft.dpi in the screen's resources (0: removes them)
+//   xsend other-window SECONDS shows a window of another program, prints its
+//                             number, and keeps it for that long
 //
 // WINDOW is a number as xdotool prints it. Exits 0 on success.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -81,10 +84,29 @@ int set_dpi(::Display* d, int dpi) {
     return 0;
 }
 
+// A plain window that a test can give the keyboard to, as to another program.
+int other_window(::Display* d, unsigned long seconds) {
+    ::Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 100, 100, 0, 0, 0);
+    XStoreName(d, w, "Other Program");
+    XSelectInput(d, w, KeyPressMask | KeyReleaseMask | FocusChangeMask);
+    XMapWindow(d, w);
+    XSync(d, False);
+    std::printf("%lu\n", w);
+    std::fflush(stdout);
+    for (unsigned long ms = 0; ms < seconds * 1000; ms += 50) {
+        while (XPending(d)) {
+            XEvent ev;
+            XNextEvent(d, &ev);
+        }
+        usleep(50000);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: xsend close|kill-client|icon-sizes WINDOW | set-dpi DPI");
+    if (argc != 3) return fail("usage: xsend close|kill-client|icon-sizes WINDOW | set-dpi DPI | other-window SECONDS");
     ::Display* d = XOpenDisplay(nullptr);
     if (!d) return fail("cannot open the display named by DISPLAY");
     std::string cmd = argv[1];
@@ -100,6 +122,8 @@ int main(int argc, char** argv) {
         rc = icon_sizes(d, arg);
     } else if (cmd == "set-dpi") {
         rc = set_dpi(d, static_cast<int>(arg));
+    } else if (cmd == "other-window") {
+        rc = other_window(d, arg);
     } else {
         rc = fail("unknown command");
     }

@@ -106,6 +106,7 @@ void HeadlessHost::move(HWND hwnd, int x, int y) { queue(moved_event(hwnd, x, y)
 void HeadlessHost::minimize(HWND hwnd) { queue(window_event(HostEventKind::Minimized, hwnd)); }
 void HeadlessHost::restore(HWND hwnd) { queue(window_event(HostEventKind::Restored, hwnd)); }
 void HeadlessHost::destroy_from_outside(HWND hwnd) { queue(window_event(HostEventKind::Destroyed, hwnd)); }
+void HeadlessHost::take_focus_away() { queue(window_event(HostEventKind::FocusLost, screen_.active())); }
 
 void HeadlessHost::end_input() { ended_ = true; }
 

@@ -66,8 +66,10 @@ public:
     void move(HWND hwnd, int x, int y);
     void minimize(HWND hwnd);
     void restore(HWND hwnd);
-    // What another program can do: destroy a window's host window.
+    // What another program can do: destroy a window's host window, or take
+    // the keyboard (whatever keys are down then come up there, unseen).
     void destroy_from_outside(HWND hwnd);
+    void take_focus_away();
     void end_input();
     void queue(const HostEvent& ev) { events_.push_back(ev); }
     bool has_queued() const { return !events_.empty(); }

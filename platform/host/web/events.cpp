@@ -1,8 +1,8 @@
 // The web host's events: what the page's shell wrote becomes host events,
 // in the order it came. Mouse events go to the window under the mouse, or
 // to the one that has grabbed it, relative to its frame; keys go to the
-// active window. A new size of the page resizes the screen; when the page
-// loses the focus, every key still down comes up.
+// active window. A new size of the page resizes the screen; the page
+// losing the focus is the keyboard going to another program.
 #include "platform/host/web/keys.h"
 #include "platform/host/web/web_host.h"
 #include "platform/messages/messages.h"
@@ -30,7 +30,7 @@ void WebHost::translate(const PageEvent& ev) {
     case PageEventKind::KeyDown:
     case PageEventKind::KeyUp: on_key(ev); break;
     case PageEventKind::Resized: resize_screen(ev.x, ev.y); break;
-    case PageEventKind::Blurred: release_keys(); break;
+    case PageEventKind::Blurred: queue(window_event(HostEventKind::FocusLost, screen_.active())); break;
     default: break;
     }
 }
@@ -51,7 +51,6 @@ void WebHost::on_key(const PageEvent& ev) {
     out.hwnd = screen_.active();
     if (ev.kind == PageEventKind::KeyUp) {
         if (!vk) return;
-        keys_down_[vk & 0xFF] = false;
         out.kind = HostEventKind::KeyUp;
         out.vk = vk;
         queue(out);
@@ -67,21 +66,7 @@ void WebHost::on_key(const PageEvent& ev) {
     }
     out.kind = HostEventKind::KeyDown;
     out.vk = vk;
-    out.repeat = ev.button != 0 || keys_down_[vk & 0xFF];
-    keys_down_[vk & 0xFF] = true;
     queue(out);
-}
-
-void WebHost::release_keys() {
-    for (UINT vk = 0; vk < keys_down_.size(); ++vk) {
-        if (!keys_down_[vk]) continue;
-        keys_down_[vk] = false;
-        HostEvent out;
-        out.kind = HostEventKind::KeyUp;
-        out.hwnd = screen_.active();
-        out.vk = vk;
-        queue(out);
-    }
 }
 
 }  // namespace platform

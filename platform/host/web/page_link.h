@@ -21,7 +21,9 @@
 //      6  frame width
 //      7  frame height
 //
-// An event: kind, x, y, button (mouse) or repeat (key), character, modifier
+// An event: kind, x, y, button (mouse; for a key the page's repeat flag,
+// which the program does not need: a press of a key already down is a
+// repeat), character, modifier
 // bits, then KeyboardEvent.code in 20 bytes and KeyboardEvent.key, when it
 // names a key, in 20 bytes, each ASCII and zero-padded.
 #pragma once
@@ -40,10 +42,10 @@ enum class PageEventKind : int32_t {
     MouseMove = 1,  // x, y on the screen
     MouseDown = 2,  // and button: 0 left, 1 middle, 2 right, as the DOM numbers them
     MouseUp = 3,
-    KeyDown = 4,    // code, name or character, repeat, modifiers
+    KeyDown = 4,    // code, name or character, modifiers
     KeyUp = 5,
     Resized = 6,    // x, y: the screen's new size
-    Blurred = 7,    // the page lost the keyboard focus: every key is up
+    Blurred = 7,    // the page lost the keyboard focus: the keys down come up elsewhere
 };
 
 enum PageModifier : int32_t { kPageShift = 1, kPageCtrl = 2, kPageAlt = 4, kPageMeta = 8 };
@@ -51,7 +53,7 @@ enum PageModifier : int32_t { kPageShift = 1, kPageCtrl = 2, kPageAlt = 4, kPage
 struct PageEvent {
     PageEventKind kind = PageEventKind::None;
     int32_t x = 0, y = 0;
-    int32_t button = 0;  // or, for a key, 1 when it repeats
+    int32_t button = 0;
     uint32_t ch = 0;
     int32_t modifiers = 0;
     std::string code, name;

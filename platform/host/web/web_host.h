@@ -12,7 +12,6 @@
 // the canvas for the screen's pixel density and maps the mouse back.
 #pragma once
 
-#include <array>
 #include <deque>
 
 #include "platform/host/compositor.h"
@@ -47,7 +46,6 @@ private:
     void translate(const PageEvent& ev);
     void on_mouse(const PageEvent& ev);
     void on_key(const PageEvent& ev);
-    void release_keys();
     void queue(HostEvent ev);
 
     PageLink page_;
@@ -56,7 +54,6 @@ private:
     std::deque<HostEvent> events_;
     HWND main_ = nullptr;
     Rect asked_;  // the main window's frame last asked for
-    std::array<bool, 256> keys_down_{};
 };
 
 }  // namespace platform

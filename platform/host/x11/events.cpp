@@ -2,8 +2,8 @@
 // order it came. Keys go through keysyms (and the input method where there
 // is one); mouse positions are scaled back to emulated pixels relative to
 // the platform's frame; the window manager's moves, resizes, minimising,
-// restoring, activation and close requests become the events the platform
-// acts on. Events about a change the host asked for itself are not
+// restoring, activation and close requests, and the keyboard going to
+// another program, become the events the platform acts on. Events about a change the host asked for itself are not
 // reported back.
 #include <X11/Xutil.h>
 
@@ -47,9 +47,23 @@ void X11Host::pump(bool read) {
         if (event_hook && event_hook(ev)) continue;
         translate(ev);
     }
+    // Whatever the server had sent has been read: a focus that left and
+    // came into no other window of the program went to another program.
+    if (read && focus_out_) settle_focus_out(nullptr);
+}
+
+// The focus that leaves a window of the program either comes straight into
+// another of its windows, whose FocusIn is then the very next event, or
+// goes to another program, and every key release with it.
+void X11Host::settle_focus_out(const XEvent* next) {
+    HWND left = *focus_out_;
+    focus_out_.reset();
+    bool ours = next && next->type == FocusIn && entry_of(next->xfocus.window);
+    if (!ours) queue(HostEventKind::FocusLost, left);
 }
 
 void X11Host::translate(XEvent& ev) {
+    if (focus_out_) settle_focus_out(&ev);
     if (ev.type == MappingNotify) {
         XRefreshKeyboardMapping(&ev.xmapping);
         return;
@@ -98,7 +112,6 @@ void X11Host::on_key(Entry& e, XKeyEvent& ev) {
         XLookupString(&ev, nullptr, 0, &sym, nullptr);
         UINT vk = key_event_vk(c_.display, ev, sym);
         if (!vk) return;
-        keys_down_[vk & 0xFF] = false;
         out.kind = HostEventKind::KeyUp;
         out.vk = vk;
         events_.push_back(out);
@@ -124,8 +137,6 @@ void X11Host::on_key(Entry& e, XKeyEvent& ev) {
     if (vk) {
         out.kind = HostEventKind::KeyDown;
         out.vk = vk;
-        out.repeat = keys_down_[vk & 0xFF];
-        keys_down_[vk & 0xFF] = true;
         // A key that types one character carries it; more come as characters of their own.
         if (chars.size() == 1) {
             out.ch = chars[0];
@@ -246,7 +257,7 @@ void X11Host::on_focus(Entry& e, const XFocusChangeEvent& ev) {
         return;
     if (ev.type == FocusOut) {
         if (e.xic) XUnsetICFocus(e.xic);
-        keys_down_.fill(false);
+        focus_out_ = e.info.hwnd;
         return;
     }
     if (e.xic) XSetICFocus(e.xic);

@@ -36,7 +36,8 @@ std::unique_ptr<X11Host> X11Host::open(std::string& error) {
     h->gc_ = XCreateGC(c.display, c.root, 0, nullptr);
     h->shm_ = XShmQueryExtension(c.display);
     h->learn_server_time();
-    // Held keys repeat as presses alone, so a repeat is told from a new press.
+    // Held keys repeat as presses alone, with no release between, which the
+    // platform takes for repeats.
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(c.display, True, &detectable);
     // An input method, where the server has one; the character type only, so

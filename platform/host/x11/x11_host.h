@@ -30,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,7 @@ private:
     void on_configure(Entry& e, const XConfigureEvent& ev);
     void on_map(Entry& e, bool mapped);
     void on_focus(Entry& e, const XFocusChangeEvent& ev);
+    void settle_focus_out(const XEvent* next);
     void on_destroyed(Entry& e);
     Entry* entry_of(::Window xwin);
     void queue(HostEventKind kind, HWND hwnd);
@@ -131,7 +133,9 @@ private:
     HWND focus_pending_ = nullptr;
     bool grab_pending_ = false;
     unsigned long focus_serial_ = 0;
-    std::array<bool, 256> keys_down_{};
+    // A window of the program that the focus left, until the next event
+    // tells whether it went to another of the program's windows.
+    std::optional<HWND> focus_out_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point next_read_{};
     Millis server_base_ = 1;  // the server's time at start_
