@@ -25,10 +25,10 @@
 #include <thread>
 #include <vector>
 
+#include "bench/arith.h"
 #include "bench/views.h"
 #include "engine/escape.h"
 #include "engine/fast.h"
-#include "engine/kernel.h"
 #include "engine/pool.h"
 #include "engine/rows.h"
 
@@ -65,41 +65,6 @@ double TimeKernel(const View& v, std::vector<uint8_t>& frame)
     auto t0 = Clock::now();
     MandelRowsFast(&v.view, (int16_t)v.xMax, (int16_t)v.yMax, v.limit, 0, (int16_t)v.yMax, frame.data(), v.xMax);
     return Seconds(t0, Clock::now());
-}
-
-const KERNELPATH* BestKernel()
-{
-    for (int i = 0; i < nKernelPaths; i++)
-        if (aKernelPaths[i].id == EngineBestPath())
-            return &aKernelPaths[i];
-    return nullptr;
-}
-
-/*
- * The first ceiling: the best path's arithmetic alone, on this thread, in
- * pixel-iterations a second; the best of `rounds` runs of some 20 ms. The
- * points lie inside the set, where the iterates settle on a fixed point
- * and stay normal numbers. 0 if the best path is the loop itself.
- */
-double ArithmeticRate(int rounds)
-{
-    const KERNELPATH* k = BestKernel();
-    if (!k || !k->Steps)
-        return 0;
-    alignas(64) double cr[64], ci[64], zr[64], zi[64];
-    for (int i = 0; i < k->StepLanes; i++) {
-        cr[i] = -0.3 + 0.01 * (i % 8);
-        ci[i] = 0.1 + 0.01 * (i / 8);
-    }
-    const long long steps = 200000;
-    double best = 1e30;
-    for (int r = 0; r < rounds; r++) {
-        auto t0 = Clock::now();
-        k->Steps(cr, ci, steps, zr, zi);
-        double t = Seconds(t0, Clock::now());
-        best = t < best ? t : best;
-    }
-    return (double)k->StepLanes * steps / best;
 }
 
 /*

@@ -185,20 +185,27 @@ vorn_web_bench() {
     printf '%s\n' "$w" | sed 's/^/wasm\t/' >>"$build/rates.txt"
     awk -F'\t' -v node="$(node --version)" '
         $2 == "ceiling" { ceil[$1] = $4; threads = $3; next }
+        $2 == "arith" { arith[$1] = $3; next }
         { key = $2; if ($1 == "native") { order[++nv] = key; npath = $3; nOne[key] = $7; nAll[key] = $8; loop[key] = $5 }
           else { wpath = $3; wOne[key] = $7; wAll[key] = $8; threads = $4 }
           if ($9 != "exact") bad = bad " " $1 ":" key }
         END {
             printf "\nWebAssembly engine (%s under node %s) against the native one (%s), the same views in this run\n", wpath, node, npath
-            printf "rates in pixel-iterations per second (G = 1e9); one: one thread; all: the row source on %d threads\n\n", threads
-            printf "%-5s %9s %9s %9s %9s %9s %9s %12s\n", "view", "scalar s", "nat one", "wasm one", "wasm/nat", "nat all", "wasm all", "wasm all/"
-            printf "%-5s %9s %9s %9s %9s %9s %9s %12s\n", "", "(native)", "G/s", "G/s", "one", "G/s", "G/s", "(thr x one)"
+            printf "rates in pixel-iterations per second (G = 1e9); one: one thread; all: the row source on %d threads;\n", threads
+            printf "arith: the path%ss arithmetic alone on one thread, %.2f G/s in WebAssembly, %.2f G/s natively\n\n", "\047",
+                arith["wasm"] / 1e9, arith["native"] / 1e9
+            printf "%-5s %9s %9s %9s %9s %9s %9s %9s %9s %12s\n", "view", "scalar s", "nat one", "wasm one", "wasm one/", "nat one/",
+                "wasm/nat", "nat all", "wasm all", "wasm all/"
+            printf "%-5s %9s %9s %9s %9s %9s %9s %9s %9s %12s\n", "", "(native)", "G/s", "G/s", "arith", "arith", "one", "G/s", "G/s",
+                "(thr x one)"
             for (i = 1; i <= nv; i++) {
                 k = order[i]
-                printf "%-5s %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %12.2f\n", k, loop[k], nOne[k] / 1e9, wOne[k] / 1e9,
+                printf "%-5s %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %12.2f\n", k, loop[k], nOne[k] / 1e9, wOne[k] / 1e9,
+                    (arith["wasm"] > 0 ? wOne[k] / arith["wasm"] : 0), (arith["native"] > 0 ? nOne[k] / arith["native"] : 0),
                     wOne[k] / nOne[k], nAll[k] / 1e9, wAll[k] / 1e9, wAll[k] / (threads * wOne[k])
             }
-            printf "\ngoals: wasm/nat one >= 0.45; wasm all/(thr x one) >= 0.7 where the scalar loop takes a second or more\n"
+            printf "\ngoals: wasm one/arith >= 0.8 on A, B and E; wasm/nat one >= 0.45;\n"
+            printf "wasm all/(thr x one) >= 0.7 where the scalar loop takes a second or more\n"
             printf "(D and F are symmetric, so their row source copies mirror rows that one thread computes; E is not)\n"
             printf "machine ceiling now: %d threads of independent kernel work give %.1fx one thread natively, %.1fx in WebAssembly\n",
                 threads, ceil["native"], ceil["wasm"]

@@ -13,9 +13,12 @@
 // One line a view, tab-separated: the letter, the path, the threads, the
 // seconds the reference loop would take for the whole picture, then the
 // rates of the loop, of one thread and of all threads, and "exact" or
-// "DIFFERS" as the picture compares with the loop's rows. A last line,
-// "ceiling", gives what the machine offers at that moment: how many times
-// one thread's work as many threads do at once, each on work of its own.
+// "DIFFERS" as the picture compares with the loop's rows. Then two lines of
+// what the machine offers at that moment: "arith", the best path's
+// arithmetic alone on one thread (the best of the run), and "ceiling", how
+// many times one thread's work as many threads do at once, each on work of
+// their own.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/arith.h"
 #include "bench/views.h"
 #include "engine/escape.h"
 #include "engine/fast.h"
@@ -108,6 +112,7 @@ int main(int argc, char** argv)
     }
     int threads = PoolSize() + 1;
     bool allExact = true;
+    double arith = ArithmeticRate(3);
     for (const View& v : kViews) {
         if (only && (only[0] != v.name[0] || only[1]))
             continue;
@@ -141,6 +146,7 @@ int main(int argc, char** argv)
             }
             t = Since(t0);
             tLoop = t < tLoop ? t : tLoop;
+            arith = std::max(arith, ArithmeticRate(2));
         }
         exact = exact && one == all;
         allExact = allExact && exact;
@@ -149,6 +155,7 @@ int main(int argc, char** argv)
                     total / loopRate, loopRate, total / tOne, total / tAll, exact ? "exact" : "DIFFERS");
         std::fflush(stdout);
     }
+    std::printf("arith\t%.4g\n", arith);
     if (!only) {
         double t1 = 1e30, tn = 1e30;
         for (int r = 0; r < rounds; r++) {
