@@ -2,10 +2,13 @@
 // keys on the headless host.
 #include "tests/program_fixture.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -107,7 +110,94 @@ TEST_F(ProgramDialogs, OptionsKeepsADeepZoomThatTheUserLeftAlone) {
     EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(ProgramDialogs, ABadFieldIsNamedAndTheFieldsBeforeItKeepTheirValues) {
+// The five fields in the order OK reads them, each with a good text that
+// differs from its start-up value.
+struct OptionsField {
+    const char* name;
+    int id;
+    const char* good_text;
+    double old_value, new_value;
+};
+const OptionsField kOptionsFields[] = {
+    {"iterations", IDC_ITERATIONS, "300", 256, 300},
+    {"top", IDC_TOP, "1.0", DEFAULT_TOP, 1.0},
+    {"left", IDC_LEFT, "-1.5", DEFAULT_LEFT, -1.5},
+    {"right", IDC_RIGHT, "0.5", DEFAULT_RIGHT, 0.5},
+    {"bottom", IDC_BOTTOM, "-1.0", DEFAULT_BOTTOM, -1.0},
+};
+
+double OptionsValue(int id) {
+    switch (id) {
+    case IDC_ITERATIONS: return iMaxDel;
+    case IDC_TOP: return topVorn;
+    case IDC_LEFT: return leftVorn;
+    case IDC_RIGHT: return rightVorn;
+    default: return botVorn;
+    }
+}
+
+// One field bad and the other four good: OK names that field in its own
+// words, and the fields read before it keep their new values.
+struct BadField {
+    int id;
+    const char* text;
+    const char* message;
+    std::vector<int> new_values;  // the fields that take their good texts' values
+};
+
+void PrintTo(const BadField& row, std::ostream* os) { *os << '"' << row.text << "\" in control " << row.id; }
+
+class OptionsWithABadField : public ProgramDialogs, public ::testing::WithParamInterface<BadField> {};
+
+TEST_P(OptionsWithABadField, NamesItAndOnlyTheFieldsReadBeforeItTakeTheirNewValues) {
+    const BadField& row = GetParam();
+    auto check = [&](const char* when) {
+        for (const OptionsField& f : kOptionsFields) {
+            bool is_new = std::find(row.new_values.begin(), row.new_values.end(), f.id) != row.new_values.end();
+            EXPECT_EQ(OptionsValue(f.id), is_new ? f.new_value : f.old_value) << "the " << f.name << " field, " << when;
+        }
+    };
+    Menu('E', 'O');
+    Then([&] {
+        for (const OptionsField& f : kOptionsFields) SetDlgItemText(Up(), f.id, f.id == row.id ? row.text : f.good_text);
+        host_->press(VK_RETURN);
+    });
+    Then([&] {
+        ASSERT_EQ(platform::shown_messages().size(), 1u);
+        EXPECT_EQ(platform::shown_messages()[0].text, row.message);
+        EXPECT_EQ(platform::shown_messages()[0].caption, "Error");
+        check("with the message up");
+        host_->press(VK_RETURN);  // closes the message; the dialog stays
+    });
+    Then([&] {
+        EXPECT_EQ(Title(Up()), "Options");
+        host_->press(VK_ESCAPE);
+    });
+    Then([&] {
+        EXPECT_EQ(Up(), Main());
+        check("after Cancel");
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachField, OptionsWithABadField,
+    ::testing::Values(
+        BadField{IDC_ITERATIONS, "0", "Maximum iterations can be any integer from 1 to 65535.", {}},
+        BadField{IDC_TOP, "", "Re-enter the top coordinate.", {IDC_ITERATIONS}},
+        BadField{IDC_LEFT, "abc", "Re-enter the left coordinate.", {IDC_ITERATIONS, IDC_TOP}},
+        BadField{IDC_RIGHT, "-", "Re-enter the right coordinate.", {IDC_ITERATIONS, IDC_TOP, IDC_LEFT}},
+        BadField{IDC_BOTTOM, "1e400", "Re-enter the bottom coordinate.",
+                 {IDC_ITERATIONS, IDC_TOP, IDC_LEFT, IDC_RIGHT}}),
+    [](const ::testing::TestParamInfo<BadField>& info) {
+        for (const OptionsField& f : kOptionsFields)
+            if (f.id == info.param.id) return std::string(f.name);
+        return std::string("unknown");
+    });
+
+// Texts read as far as they go, two bad fields, a second OK whose limit is
+// refused, and a Cancel that keeps what the first OK stored.
+TEST_F(ProgramDialogs, OnlyTheFirstBadFieldIsNamedAndCancelKeepsWhatOkStored) {
     Menu('E', 'O');
     Then([&] {
         HWND dlg = Up();
