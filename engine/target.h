@@ -60,7 +60,8 @@ static inline int TargetAlways(void)
 }
 
 #if TARGET_X86
-/* AVX2 is asked of the processor at run time; SSE2 is part of x86-64. */
+/* AVX2 is asked of the processor at run time. SSE2 is part of x86-64, and
+ * a build for 32-bit x86 requires it (engine/CMakeLists.txt). */
 static inline int TargetHasAVX2(void)
 {
     return __builtin_cpu_supports("avx2") ? 1 : 0;
