@@ -31,14 +31,24 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${VORN_NODE} --no-experimental-fetch)
 # own so that the page's thread is free to start workers and deliver events.
 set(VORN_WEB_THREADS "(typeof navigator!=\"undefined\"&&navigator.hardwareConcurrency||require(\"os\").cpus().length)+1")
 
-# vorn_web_program(TARGET): the link options of a program whose main runs
-# on a thread and may block, and whose memory grows as its pictures do.
+# vorn_web_program(TARGET [PAGE]): the link options of a program whose main
+# runs on a thread and may block, and whose memory grows as its pictures do.
+# A program for node (a test, a benchmark) ends the runtime when main
+# returns, so that node exits with main's code. A PAGE program keeps the
+# runtime for the page's notice when the program ends, and carries nothing
+# of node along.
 function(vorn_web_program target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "PAGE" "" "")
+  if(arg_PAGE)
+    set(ending -sEXIT_RUNTIME=0 -sENVIRONMENT=web,worker)
+  else()
+    set(ending -sEXIT_RUNTIME=1)
+  endif()
   target_link_options(${target} PRIVATE
     -sPROXY_TO_PTHREAD=1
     "-sPTHREAD_POOL_SIZE=${VORN_WEB_THREADS}"
     -sINITIAL_MEMORY=64MB
     -sALLOW_MEMORY_GROWTH=1
-    -sEXIT_RUNTIME=1
+    ${ending}
     -Wno-pthreads-mem-growth)
 endfunction()
