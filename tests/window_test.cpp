@@ -283,6 +283,27 @@ TEST_F(WindowsTest, SizeComesOnResizeMinimiseAndRestore) {
     EXPECT_FALSE(IsIconic(hwnd));
 }
 
+TEST_F(WindowsTest, ANewScreenSizeFromTheHostResizesTheDisplayInItsTurn) {
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    HWND hwnd = MakeMain(500, 50, 400, 400);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    Pump();
+    host->queue(platform::screen_resized_event(800, 600));
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), width) << "not before the event is taken";
+    Pump();
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ(r.right - r.left, 400) << "a window keeps its frame";
+    ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+    GetClientRect(hwnd, &r);
+    EXPECT_EQ(r.right, 800) << "a maximised window fills the new screen";
+    host->queue(platform::screen_resized_event(width, height));
+    Pump();
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), width);
+}
+
 TEST_F(WindowsTest, GrowingWithoutRedrawStylesPaintsOnlyTheNewStrip) {
     WNDCLASS wc{};
     wc.lpfnWndProc = RecordingProc;

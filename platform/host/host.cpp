@@ -35,6 +35,13 @@ HostEvent resized_event(HWND hwnd, int width, int height) {
     return ev;
 }
 
+HostEvent screen_resized_event(int width, int height) {
+    HostEvent ev = window_event(HostEventKind::ScreenResized, nullptr);
+    ev.width = width;
+    ev.height = height;
+    return ev;
+}
+
 Host& host() {
     if (!current()) {
         std::fprintf(stderr,

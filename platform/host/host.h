@@ -77,6 +77,9 @@ enum class HostEventKind : uint8_t {
     // hwnd is the window that had it, or null. Whatever keys were down come
     // up elsewhere: the platform lets go of them without a message.
     FocusLost,
+    // The screen is now width x height: a resized page, an output that
+    // changed its size or scale. The platform resizes its display itself.
+    ScreenResized,
     Ended,      // no more events will ever come (the connection is lost, or a script is over)
 };
 
@@ -99,6 +102,7 @@ struct HostEvent {
 HostEvent window_event(HostEventKind kind, HWND hwnd);
 HostEvent moved_event(HWND hwnd, int x, int y);
 HostEvent resized_event(HWND hwnd, int width, int height);
+HostEvent screen_resized_event(int width, int height);
 
 class Host {
 public:
@@ -127,7 +131,7 @@ public:
     virtual Millis now() = 0;
 
     // The screen, in emulated pixels: the size of the display the platform
-    // sets up on this host.
+    // sets up on this host. A later change comes as ScreenResized.
     virtual int screen_width() const = 0;
     virtual int screen_height() const = 0;
 };

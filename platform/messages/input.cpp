@@ -7,9 +7,11 @@
 // active window when nothing has the focus. A key pressed with Alt (and
 // Alt or F10 alone) comes as WM_SYSKEYDOWN, which DefWindowProc turns into
 // the keyboard interface of the menu.
+#include <algorithm>
 #include <array>
 
 #include "platform/core/charset.h"
+#include "platform/display/display.h"
 #include "platform/messages/internal.h"
 #include "platform/windows/internal.h"
 
@@ -162,6 +164,7 @@ bool is_window_manager_event(const HostEvent& ev) {
     case HostEventKind::Restored:
     case HostEventKind::Activated:
     case HostEventKind::FocusLost:
+    case HostEventKind::ScreenResized:
     case HostEventKind::Destroyed: return true;
     default: return false;
     }
@@ -173,6 +176,11 @@ void handle_window_manager_event(const HostEvent& ev) {
         // was down enters no menu bar when it comes up elsewhere.
         let_keys_go(input().keys);
         forget_alt_alone();
+        return;
+    }
+    if (ev.kind == HostEventKind::ScreenResized) {
+        // The palette stays as it is; windows stay where they are.
+        display().resize(std::max(ev.width, 1), std::max(ev.height, 1));
         return;
     }
     Window* w = find_window(ev.hwnd);

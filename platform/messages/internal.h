@@ -10,9 +10,9 @@
 
 namespace platform {
 
-// Window-manager events (move, resize, minimise, restore, activation, and
-// the keyboard going to another program) are acted on when they reach the
-// front of the input stream; the others become messages. Implemented in input.cpp.
+// Window-manager events (move, resize, minimise, restore, activation, the
+// keyboard going to another program, a new screen size) are acted on when
+// they reach the front of the input stream; the others become messages. Implemented in input.cpp.
 bool is_window_manager_event(const HostEvent& ev);
 void handle_window_manager_event(const HostEvent& ev);
 // Turns an input event into the message it is now, with no side effect.

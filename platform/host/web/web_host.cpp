@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-#include "platform/display/display.h"
-
 namespace platform {
 
 WebHost::WebHost() : screen_(page_.screen_width(), page_.screen_height()) { show_changes(); }
@@ -90,14 +88,14 @@ void WebHost::present(HWND hwnd, const Surface& surface, const HardwarePalette& 
     show_changes();
 }
 
-// A new size of the page: the screen and the display take it, and the main
-// window is made to fill it.
+// A new size of the page: the screen takes it, the platform hears of it,
+// and the main window is made to fill it.
 void WebHost::resize_screen(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (width == screen_.width() && height == screen_.height()) return;
     screen_.resize(width, height);
-    display().resize(width, height);
+    queue(screen_resized_event(width, height));
     show_changes();
     if (const HostWindow* main = screen_.window(main_); main && main->visible) fill_page(*main);
 }
