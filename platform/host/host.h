@@ -12,8 +12,10 @@
 // further presses with no release between, and the keyboard going to
 // another program as FocusLost.
 //
-// Each host is a folder of host/ with a library of its own. A program is
-// started on one through run_program (run.h). A host with no window manager
+// Each host is a folder of host/ with a library of its own. A program's
+// main() calls start_program (start.h), which opens the host this build
+// and its environment choose and runs the program on it through
+// run_program (run.h). A host with no window manager
 // to stand on, like the headless one, builds on the compositor
 // (compositor.h), which composes the windows onto a screen of its own.
 #pragma once

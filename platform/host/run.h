@@ -1,6 +1,6 @@
-// Start-up: what every host's main() hands the program's entry point to.
-// The desktop opens its X11 host and calls run_program with it; the tests,
-// the soak and the benchmark call it with a headless host of their own.
+// Running a program on a host that is open: what each host's start-up
+// (start.h) does once it has its host, and what the tests, the soak and the
+// benchmark do with a headless host of their own.
 //
 //     platform::HeadlessHost screen(1280, 1024);
 //     int code = platform::run_program(WINMAIN, screen);

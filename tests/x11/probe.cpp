@@ -13,7 +13,7 @@
 #include <string.h>
 
 #include "platform/core/instance.h"
-#include "platform/host/x11/run.h"
+#include "platform/host/start.h"
 #include "platform/win.h"
 #include "resources/menu.h"
 #include "resources/resource.h"
@@ -141,5 +141,5 @@ int main(int argc, char** argv)
 {
     if (argc > 1) szTitle = argv[1];
     AddMenuResources();
-    return platform::run_on_x11(ProbeMain);
+    return platform::start_program(ProbeMain);
 }

@@ -31,13 +31,14 @@ start_probe() {
     [ -n "$WIN" ] || fail "no window of the probe"
 }
 
-# The one-line failure with no display to open.
+# expect_display_error [WORD]: the one-line failure with no display to
+# open, naming DISPLAY (or WORD).
 expect_display_error() {
     (cd "$WORK" && exec timeout 10 "$PROBE") >"$WORK/out" 2>"$WORK/err"
     local rc=$?
     [ "$rc" -eq 1 ] || fail "exit code $rc, wanted 1"
     [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "wanted exactly one line on stderr"
-    grep -q "DISPLAY" "$WORK/err" || fail "the message does not name DISPLAY"
+    grep -q -- "${1:-DISPLAY}" "$WORK/err" || fail "the message does not name ${1:-DISPLAY}"
     [ ! -s "$WORK/out" ] || fail "the probe started without a display"
 }
 
@@ -232,8 +233,10 @@ work_area)
     [ "$X,$Y" = "561,145" ] || fail "the dialog that fits moved to $X,$Y"
     ;;
 no_display)
-    unset DISPLAY
+    unset DISPLAY WAYLAND_DISPLAY VORN_HOST
     expect_display_error
+    VORN_HOST=x11 expect_display_error
+    VORN_HOST=bogus expect_display_error VORN_HOST
     ;;
 wrong_display)
     export DISPLAY=:99999

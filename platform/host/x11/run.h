@@ -1,8 +1,8 @@
-// Start-up on a real X display: what the process's main() hands the
-// program's entry point to.
-//
-//     int main() { return platform::run_on_x11(WINMAIN); }
+// Start-up on a real X display: the X11 host's row of the desktop's hosts
+// (desktop/desktop_hosts.h).
 #pragma once
+
+#include <string>
 
 #include "platform/host/run.h"
 
@@ -12,10 +12,11 @@ namespace platform {
 // run_program, with the desktop clipboard linked to the display's CLIPBOARD
 // selection for as long as the program runs.
 //
-// Returns the entry point's exit code; 1, after one line on stderr that
-// names DISPLAY, when no display can be opened; and 1 when the connection
-// to the X server was lost while the program ran (reported on stderr when
-// it happened).
-int run_on_x11(ProgramEntry entry);
+// Returns false, with one line that names DISPLAY in `error`, when no
+// display can be opened; nothing has run then. Otherwise sets `code` to the
+// entry point's exit code, or to 1 when the connection to the X server was
+// lost while the program ran (reported on stderr when it happened), and
+// returns true.
+bool run_on_x11(ProgramEntry entry, int& code, std::string& error);
 
 }  // namespace platform

@@ -1,11 +1,15 @@
-#include "platform/host/web/run.h"
-
+// Start-up in a web page: the page's shell has started the process on a
+// thread of its own, so the program may block as on the desktop.
 #include "platform/clipboard/host.h"
+#include "platform/host/start.h"
 #include "platform/host/web/web_host.h"
 
 namespace platform {
 
-int run_on_web(ProgramEntry entry) {
+// Attaches the web host to the page, lets the copied picture reach the
+// page's clipboard, runs the program on the host and tells the page when
+// it has ended.
+int start_program(ProgramEntry entry) {
     WebHost web;
     // The picture the program copies goes onto the system clipboard as PNG,
     // the one picture format browsers take; the program's own clipboard
