@@ -7,7 +7,7 @@ const { test } = require('node:test');
 const assert = require('assert');
 const lib = require('./lib.js');
 
-const { kWidth, kHeight } = lib;
+const { kWidth, kHeight, kPictureWidth, kPictureHeight } = lib;
 
 const the = lib.session();
 
@@ -32,7 +32,8 @@ test('Copy puts the picture on the system clipboard as a PNG equal to the pictur
     await lib.menu(page, 'm', 's');
     await lib.menu(page, 'e', 'c');
     const png = await lib.waitFor('a PNG on the clipboard', () => readClipboardPng(page), 10000);
-    lib.assertSamePicture(lib.decodePng(Buffer.from(png, 'base64')), lib.picture(392, 316), 'the pasted picture');
+    lib.assertSamePicture(lib.decodePng(Buffer.from(png, 'base64')), lib.picture(kPictureWidth, kPictureHeight),
+        'the pasted picture');
     assert.strictEqual(await page.$eval('#notice', (n) => n.hidden), true, 'no notice');
     await context.clearPermissionOverrides();
     await page.close();
@@ -52,8 +53,8 @@ test('a browser that refuses the clipboard gets one plain notice, and the progra
     await lib.sleep(300);
     assert.strictEqual(await page.$eval('#notice', (n) => n.hidden), true, 'said once only');
     await lib.menu(page, 'p', 'g');
-    lib.assertSamePicture(lib.pictureArea(await lib.canvasPixels(page)), lib.picture(392, 316, { scheme: 'grey' }),
-        'the program after the refusal');
+    lib.assertSamePicture(lib.pictureArea(await lib.canvasPixels(page)),
+        lib.picture(kPictureWidth, kPictureHeight, { scheme: 'grey' }), 'the program after the refusal');
     await context.clearPermissionOverrides();
     await page.close();
 });

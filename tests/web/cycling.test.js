@@ -13,10 +13,10 @@ const the = lib.session();
 
 // A small patch of the picture's bottom row, where every colour index shows.
 async function patch(page) {
-    return page.evaluate((y) => {
-        const d = document.getElementById('screen').getContext('2d').getImageData(0, y, 392, 1).data;
+    return page.evaluate((y, w) => {
+        const d = document.getElementById('screen').getContext('2d').getImageData(0, y, w, 1).data;
         return Array.from(d).join(',');
-    }, kHeight - lib.kStatusBar - 1);
+    }, kHeight - lib.kStatusBar - 1, kWidth);
 }
 
 test('Animate Colors cycles the picture on screen, and choosing it again keeps the colours', async () => {

@@ -7,7 +7,7 @@ const { test } = require('node:test');
 const assert = require('assert');
 const lib = require('./lib.js');
 
-const { kWidth, kHeight } = lib;
+const { kWidth, kHeight, kPictureWidth, kPictureHeight } = lib;
 
 const the = lib.session();
 
@@ -50,7 +50,7 @@ test('Options takes values typed on a French keyboard, and Start renders them', 
     await lib.settle(page);
     await lib.menu(page, 'm', 's');
     lib.assertSamePicture(lib.pictureArea(await lib.canvasPixels(page)),
-        lib.picture(392, 316, { limit: 500, view: [-1.5, 0.5, 0.5, -0.5] }), 'the typed view');
+        lib.picture(kPictureWidth, kPictureHeight, { limit: 500, view: [-1.5, 0.5, 0.5, -0.5] }), 'the typed view');
     await page.close();
 });
 
@@ -79,12 +79,13 @@ test('each colour scheme recolours the picture without rendering it again', asyn
     for (const [letter, scheme] of [['p', 'purplegreen'], ['r', 'rainbow'], ['g', 'grey'], ['z', 'zebra'],
         ['d', 'default']]) {
         await lib.menu(page, 'p', letter);
-        lib.assertSamePicture(lib.pictureArea(await lib.canvasPixels(page)), lib.picture(392, 316, { scheme }), scheme);
+        lib.assertSamePicture(lib.pictureArea(await lib.canvasPixels(page)),
+            lib.picture(kPictureWidth, kPictureHeight, { scheme }), scheme);
     }
     // Random colours: every pixel of one colour index shows one colour.
     await lib.menu(page, 'p', 'm');
     const shown = lib.pictureArea(await lib.canvasPixels(page));
-    const indices = lib.picture(392, 316, { scheme: 'indices' }).indices;
+    const indices = lib.picture(kPictureWidth, kPictureHeight, { scheme: 'indices' }).indices;
     const colourOf = new Map();
     for (let i = 0; i < indices.length; ++i) {
         const c = shown.rgb.readUIntBE(i * 3, 3);
@@ -118,8 +119,14 @@ test('keys the browser would take for itself go to the program', async () => {
         await page.keyboard.press('Escape');
     }
     for (const name of ['Tab', 'Enter', 'Backspace', 'Space', 'F10', 'ArrowDown']) await page.keyboard.press(name);
+    // The edit keys of the program's fields, with Ctrl (Ctrl alone is the
+    // browser's, and does nothing there).
+    await page.keyboard.down('Control');
+    for (const name of ['Insert', 'Delete', 'c', 'x', 'z']) await page.keyboard.press(name);
+    await page.keyboard.up('Control');
     await lib.settle(page);
-    assert.deepStrictEqual(await page.evaluate(() => window.kept), [], 'keys the page left to the browser');
+    assert.deepStrictEqual((await page.evaluate(() => window.kept)).filter((k) => k !== 'Control'), [],
+        'keys the page left to the browser');
     await page.close();
 });
 

@@ -31,11 +31,13 @@ const kReference = process.env.VORN_WEB_REFERENCE;
 const kChromium = process.env.VORN_CHROMIUM || '/usr/bin/chromium';
 
 // Non-client sizes of the platform: the main window's menu bar, and the
-// status bar under the picture. A page of the desktop's main window (a 400
-// x 400 frame) less its caption and frame shows its menu bar and a client
-// area of 392 x 346, with a picture of 392 x 316.
+// status bar under the picture. The pages of the tests are 500 x 460 CSS
+// pixels, the smallest size of theirs that holds the program's largest
+// window (the About box) at one device pixel a pixel, so that the page
+// shows its screen unshrunk; the main window's picture is then 500 x 408.
 const kMenuBar = 22, kStatusBar = 30;
-const kWidth = 392, kHeight = kMenuBar + 346;
+const kWidth = 500, kHeight = 460;
+const kPictureWidth = kWidth, kPictureHeight = kHeight - kMenuBar - kStatusBar;
 
 function requireSetup() {
     assert.ok(kReference && fs.existsSync(kReference), `VORN_WEB_REFERENCE=${kReference} is no tool`);
@@ -99,12 +101,14 @@ async function settle(page, timeout) {
     await waitFor('the program to wait for input', () => page.evaluate(() => VornPage.idle()), timeout);
 }
 
-// Opens the page at a viewport size and waits for the title screen.
-async function openProgram(browser, address, { width, height, scale = 1 }) {
+// Opens the page at a viewport size and waits for the title screen. With
+// `touch`, the browser is a phone's: a touch screen, and the page laid out
+// as a phone lays it out.
+async function openProgram(browser, address, { width, height, scale = 1, touch = false }) {
     const page = await browser.newPage();
     page.errors = [];
     page.on('pageerror', (e) => page.errors.push(e.message));
-    await page.setViewport({ width, height, deviceScaleFactor: scale });
+    await page.setViewport({ width, height, deviceScaleFactor: scale, isMobile: touch, hasTouch: touch });
     await page.goto(address, { waitUntil: 'load' });
     await waitFor('the program to start', () => page.evaluate(() => document.title === "Quil's Mandelbrot Program" &&
         VornPage.idle()));
@@ -134,11 +138,37 @@ async function drag(page, x1, y1, x2, y2) {
     await page.mouse.up();
 }
 
+// A point of the page, in whole CSS pixels (a touch has no fractions),
+// inside a program pixel where the pixel holds one: the first whole pixel
+// at or after the pixel's top left corner.
+async function pagePoint(page, x, y) {
+    const { f, left, top } = await page.evaluate(() => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        return { f: r.width / VornPage.layout().width, left: r.left, top: r.top };
+    });
+    return [Math.ceil(left + x * f - 1e-9), Math.ceil(top + y * f - 1e-9)];
+}
+
+// A finger's tap on a program pixel.
+async function tap(page, x, y) {
+    await page.touchscreen.tap(...await pagePoint(page, x, y));
+}
+
+// A finger dragged from one program pixel to another, in steps.
+async function swipe(page, x1, y1, x2, y2) {
+    await page.touchscreen.touchStart(...await pagePoint(page, x1, y1));
+    for (let i = 1; i <= 8; ++i)
+        await page.touchscreen.touchMove(...await pagePoint(page, x1 + (x2 - x1) * i / 8, y1 + (y2 - y1) * i / 8));
+    await page.touchscreen.touchEnd();
+}
+
 const kKeys = { tab: 'Tab', enter: 'Enter', esc: 'Escape' };
 
 // Steps as the reference tool reads them (see reference.cpp), each followed
-// by waiting until the program is idle again.
-async function run(page, steps) {
+// by waiting until the program is idle again. With `touch`, clicks are taps
+// and drags a finger's, at program pixels; else they are the mouse's, at
+// CSS pixels.
+async function run(page, steps, { touch = false } = {}) {
     for (const step of steps) {
         const [verb, arg] = step.includes(':') ? [step.slice(0, step.indexOf(':')), step.slice(step.indexOf(':') + 1)] :
             [step, ''];
@@ -149,10 +179,10 @@ async function run(page, steps) {
         } else if (verb === 'type') {
             await page.keyboard.type(arg);
         } else if (verb === 'drag') {
-            await drag(page, ...arg.split(',').map(Number));
+            await (touch ? swipe : drag)(page, ...arg.split(',').map(Number));
         } else if (verb === 'click') {
             const [x, y] = arg.split(',').map(Number);
-            await page.mouse.click(x, y);
+            await (touch ? tap(page, x, y) : page.mouse.click(x, y));
         } else {
             throw new Error(`unknown step ${step}`);
         }
@@ -192,6 +222,25 @@ function crop(pic, x, y, width, height) {
     return { width, height, rgb };
 }
 
+// A picture of blocks of scale x scale pixels as one pixel a block: the
+// canvas of a dense screen as the program's screen.
+function unblock(pic, scale) {
+    if (scale === 1) return pic;
+    const width = Math.floor(pic.width / scale), height = Math.floor(pic.height / scale);
+    const rgb = Buffer.alloc(width * height * 3);
+    for (let y = 0; y < height; ++y)
+        for (let x = 0; x < width; ++x)
+            pic.rgb.copy(rgb, (y * width + x) * 3, (y * scale * pic.width + x * scale) * 3,
+                (y * scale * pic.width + x * scale) * 3 + 3);
+    return { width, height, rgb };
+}
+
+// The program's screen as the page shows it on its canvas.
+async function shownScreen(page) {
+    const { scale } = await page.evaluate(() => VornPage.layout());
+    return unblock(await canvasPixels(page), scale);
+}
+
 function hex(rgb, at) {
     return '#' + [0, 1, 2].map((i) => rgb[at + i].toString(16).padStart(2, '0')).join('');
 }
@@ -227,6 +276,12 @@ function reference(...args) {
     const r = spawnSync(kReference, [...args.slice(0, 1), out, ...args.slice(1)].map(String), { encoding: 'utf8' });
     if (r.status !== 0) throw new Error(`web_reference ${args.join(' ')} failed: ${r.stderr || r.error}`);
     const pic = readPnm(out);
+    if (fs.existsSync(`${out}.windows`)) {
+        pic.windows = fs.readFileSync(`${out}.windows`, 'utf8').split('\n').filter(Boolean).map((line) => {
+            const [kind, left, top, right, bottom] = line.split(' ');
+            return { kind, left: Number(left), top: Number(top), right: Number(right), bottom: Number(bottom) };
+        });
+    }
     fs.rmSync(path.dirname(out), { recursive: true, force: true });
     return pic;
 }
@@ -238,7 +293,8 @@ function picture(width, height, { limit = 256, view = [-2.0, 1.3, 0.8, -1.3], sc
 }
 
 // The headless host's screen of that size after the steps, with the main
-// window filling it as on the page.
+// window filling it as on the page; its `windows` are the frames of the
+// others shown then (dialogs and pop-up menus), bottom to top.
 function headlessScreen(width, height, steps = []) {
     return reference('screen', width, height, ...steps);
 }
@@ -249,6 +305,7 @@ function pictureArea(screen) {
 }
 
 module.exports = {
-    kMenuBar, kStatusBar, kWidth, kHeight, session, startServer, launchBrowser, sleep, waitFor, settle, openProgram, alt, menu,
-    drag, run, canvasPixels, screenshot, crop, assertSamePicture, picture, headlessScreen, pictureArea, decodePng,
+    kMenuBar, kStatusBar, kWidth, kHeight, kPictureWidth, kPictureHeight, session, startServer, launchBrowser, sleep,
+    waitFor, settle, openProgram, alt, menu, drag, pagePoint, tap, swipe, run, canvasPixels, shownScreen, screenshot,
+    crop, assertSamePicture, picture, headlessScreen, pictureArea, decodePng,
 };

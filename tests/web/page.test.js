@@ -11,16 +11,16 @@ const lib = require('./lib.js');
 const the = lib.session();
 
 test('a resized page changes the picture\'s size at the next Start', async () => {
-    const page = await lib.openProgram(the.browser, the.server.address, { width: 392, height: 368 });
+    const page = await lib.openProgram(the.browser, the.server.address, { width: lib.kWidth, height: lib.kHeight });
     await lib.menu(page, 'm', 's');
-    await page.setViewport({ width: 500, height: 400 });
-    await lib.waitFor('the canvas to follow', () => page.$eval('#screen', (c) => c.width === 500 && c.height === 400));
+    await page.setViewport({ width: 600, height: 500 });
+    await lib.waitFor('the canvas to follow', () => page.$eval('#screen', (c) => c.width === 600 && c.height === 500));
     await lib.settle(page);
     // Until Start, the old picture stays as it was.
-    lib.assertSamePicture(lib.crop(await lib.canvasPixels(page), 0, lib.kMenuBar, 392, 316), lib.picture(392, 316),
-        'the old picture');
+    const old = lib.crop(await lib.canvasPixels(page), 0, lib.kMenuBar, lib.kPictureWidth, lib.kPictureHeight);
+    lib.assertSamePicture(old, lib.picture(lib.kPictureWidth, lib.kPictureHeight), 'the old picture');
     await lib.menu(page, 'm', 's');
-    lib.assertSamePicture(lib.pictureArea(await lib.canvasPixels(page)), lib.picture(500, 400 - 22 - 30),
+    lib.assertSamePicture(lib.pictureArea(await lib.canvasPixels(page)), lib.picture(600, 500 - 22 - 30),
         'the picture at the new size');
     await page.close();
 });
@@ -38,7 +38,7 @@ test('the main window fills the page again after its system menu minimizes, maxi
 });
 
 test('after loading, the page makes no request and stores nothing', async () => {
-    const page = await lib.openProgram(the.browser, the.server.address, { width: 392, height: 368 });
+    const page = await lib.openProgram(the.browser, the.server.address, { width: lib.kWidth, height: lib.kHeight });
     const requests = [];
     page.on('request', (r) => requests.push(r.url()));
     await lib.menu(page, 'm', 's');
@@ -56,7 +56,7 @@ test('after loading, the page makes no request and stores nothing', async () => 
 });
 
 test('the main window\'s caption is the page\'s title, and Exit ends the program with a notice', async () => {
-    const page = await lib.openProgram(the.browser, the.server.address, { width: 392, height: 368 });
+    const page = await lib.openProgram(the.browser, the.server.address, { width: lib.kWidth, height: lib.kHeight });
     assert.strictEqual(await page.title(), "Quil's Mandelbrot Program");
     await lib.menu(page, 'f', 'x');
     const text = await lib.waitFor('the notice', () => page.$eval('#notice', (n) => !n.hidden && n.textContent));

@@ -8,7 +8,10 @@
 //   web_reference screen OUT W H [STEP...]
 //       the program itself on the headless host with a W x H screen, its
 //       main window filling the screen as on the page (caption and frame
-//       beyond the edges), after the steps, as a PPM of the whole screen.
+//       beyond the edges), after the steps, as a PPM of the whole screen;
+//       and beside it, in OUT.windows, a line for each other window shown
+//       then, bottom to top: "dialog" or "popup" and its frame on the
+//       screen, left top right bottom.
 //
 // A step runs each time the program waits for input, as the tests' steps
 // do; the browser tests run the same steps in the page (lib.js):
@@ -36,6 +39,20 @@
 #include "window/vorn.h"
 
 namespace {
+
+// The windows shown besides the main one, as the screen mode writes them.
+bool write_windows(const std::string& path, const platform::HeadlessHost& host) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    for (HWND hwnd : host.stacking()) {
+        const platform::HostWindow* w = host.window(hwnd);
+        if (!w || !w->visible || w->kind == platform::HostWindow::Kind::Main) continue;
+        const platform::Rect& r = w->frame;
+        std::fprintf(f, "%s %d %d %d %d\n", w->kind == platform::HostWindow::Kind::Dialog ? "dialog" : "popup", r.left,
+                     r.top, r.right, r.bottom);
+    }
+    return std::fclose(f) == 0;
+}
 
 bool write_pnm(const std::string& path, const char* magic, int width, int height, const std::vector<uint8_t>& data) {
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -172,7 +189,7 @@ int screen(const std::string& out, int argc, char** a) {
         if (!shot) {
             shot = true;
             std::vector<uint8_t> rgb = host.screen_rgb();
-            if (!bad && !write_pnm(out, "P6", width, height, rgb)) {
+            if (!bad && (!write_pnm(out, "P6", width, height, rgb) || !write_windows(out + ".windows", host))) {
                 std::fprintf(stderr, "web_reference: cannot write %s\n", out.c_str());
                 bad = true;
             }

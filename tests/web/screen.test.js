@@ -7,7 +7,7 @@ const { test } = require('node:test');
 const assert = require('assert');
 const lib = require('./lib.js');
 
-const { kWidth, kHeight } = lib;
+const { kWidth, kHeight, kPictureWidth, kPictureHeight } = lib;
 
 const the = lib.session();
 
@@ -22,7 +22,7 @@ test('Alt+M S renders the default view exactly, in the Default colours', async (
     const page = await lib.openProgram(the.browser, the.server.address, { width: kWidth, height: kHeight });
     await lib.menu(page, 'm', 's');
     const shown = lib.pictureArea(await lib.canvasPixels(page));
-    lib.assertSamePicture(shown, lib.picture(392, 316), 'the default view');
+    lib.assertSamePicture(shown, lib.picture(kPictureWidth, kPictureHeight), 'the default view');
     // The status bar and menu bar too: the whole screen as on the desktop.
     lib.assertSamePicture(await lib.canvasPixels(page), lib.headlessScreen(kWidth, kHeight, ['alt+m', 'key:s']),
         'the screen after Start');

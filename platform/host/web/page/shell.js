@@ -5,9 +5,18 @@
 // as platform/host/web/page_link.h says.
 //
 // The canvas fills the page. Each program pixel is a block of scale x scale
-// device pixels, scale being the whole part of the device pixel ratio (1
-// below 2), so pictures stay sharp on dense screens; the canvas holds device
-// pixels and the browser never resamples it.
+// device pixels, scale being the whole number nearest the device pixel ratio,
+// so that the interface keeps about the size it has in CSS pixels and stays
+// sharp: 1.5 gives blocks of 2 x 2, 2.5 and 3 give 3 x 3. Where blocks that
+// large would leave the screen too small for the program's largest window,
+// the blocks are smaller; where even one device pixel a pixel leaves it too
+// small (a phone whose ratio is 1), the screen is made large enough and
+// shown shrunk, smoothed, to the page's size. The canvas holds device pixels
+// and, but for that shrinking, the browser never resamples it.
+//
+// The mouse, a finger and a pen are all the program's mouse, through
+// Pointer Events: a tap is a click, a drag is a drag. The page itself
+// neither scrolls, zooms nor opens its own menus over the program.
 'use strict';
 
 const VornPage = (() => {
@@ -31,7 +40,7 @@ const VornPage = (() => {
     let words = null, bytes = null;
     let pending = [];             // events from before the program attached
     let image = null, shownVersion = -1, ended = false;
-    let scale = 1, screenWidth = 1, screenHeight = 1;
+    let scale = 1, shrink = 1, screenWidth = 1, screenHeight = 1;
     const told = new Set();
 
     // ---- What the page says to the user ----
@@ -49,15 +58,36 @@ const VornPage = (() => {
 
     // ---- The screen's size ----
 
+    // The room the program's windows need, in program pixels: its largest
+    // window, the About box, is 485 x 444 with its frame. Dialogs, message
+    // boxes and menus are kept on the screen, so a screen this large shows
+    // each of them whole.
+    const kRoom = { width: 488, height: 448 };
+
+    // The page's own size in CSS pixels: the layout viewport, which an
+    // on-screen keyboard does not shrink.
+    function pageSize() {
+        const root = document.documentElement;
+        return { width: root.clientWidth || window.innerWidth, height: root.clientHeight || window.innerHeight };
+    }
+
     function measure() {
         const ratio = window.devicePixelRatio || 1;
-        scale = Math.max(1, Math.floor(ratio));
-        screenWidth = Math.max(1, Math.floor(window.innerWidth * ratio / scale));
-        screenHeight = Math.max(1, Math.floor(window.innerHeight * ratio / scale));
+        const page = pageSize();
+        const wide = page.width * ratio, high = page.height * ratio;  // device pixels
+        const fits = (b) => Math.floor(wide / b) >= kRoom.width && Math.floor(high / b) >= kRoom.height;
+        scale = Math.max(1, Math.round(ratio));
+        while (scale > 1 && !fits(scale)) --scale;
+        shrink = Math.min(1, wide / kRoom.width, high / kRoom.height);
+        // (The small addition keeps a side that shrinking made exactly the
+        // room's from rounding down below it.)
+        screenWidth = Math.max(1, Math.floor(wide / (scale * shrink) + 1e-6));
+        screenHeight = Math.max(1, Math.floor(high / (scale * shrink) + 1e-6));
     }
 
     // The canvas in device pixels, shown at exactly that many: its size in
-    // CSS pixels is its size in device pixels over the ratio.
+    // CSS pixels is its size in device pixels over the ratio (times shrink,
+    // for a screen larger than the page).
     // Returns true when the canvas was cleared, to be drawn whole again.
     function fitCanvas(width, height) {
         const ratio = window.devicePixelRatio || 1;
@@ -68,16 +98,17 @@ const VornPage = (() => {
             context.imageSmoothingEnabled = false;  // a new size resets the context
             cleared = true;
         }
-        const cssWidth = `${canvas.width / ratio}px`, cssHeight = `${canvas.height / ratio}px`;
+        const cssWidth = `${canvas.width * shrink / ratio}px`, cssHeight = `${canvas.height * shrink / ratio}px`;
         if (canvas.style.width !== cssWidth) canvas.style.width = cssWidth;
         if (canvas.style.height !== cssHeight) canvas.style.height = cssHeight;
+        canvas.classList.toggle('shrunk', shrink < 1);
         return cleared;
     }
 
     function onResize() {
-        const before = [scale, screenWidth, screenHeight];
+        const before = [scale, screenWidth, screenHeight, shrink];
         measure();
-        if (before[0] !== scale && image) {
+        if ((before[0] !== scale || before[3] !== shrink) && image) {
             fitCanvas(image.width, image.height);
             context.drawImage(source, 0, 0, image.width * scale, image.height * scale);
         }
@@ -129,7 +160,7 @@ const VornPage = (() => {
         else pending.push(e);
     }
 
-    // ---- The mouse ----
+    // ---- The mouse, a finger and a pen ----
 
     let last = { x: 0, y: 0 };  // where the mouse was last seen, in program pixels
 
@@ -143,24 +174,69 @@ const VornPage = (() => {
         return last;
     }
 
-    let buttons = 0;  // the buttons pressed on the canvas and not yet let go
-    canvas.addEventListener('mousedown', (e) => {
+    // The buttons pressed on the canvas and not yet let go, as the DOM
+    // numbers them (0 left, 1 middle, 2 right; a pen's tip is 0, its barrel
+    // button 2), and the pointer that holds them. Only the first finger of
+    // several is the mouse.
+    let buttons = 0, holder = null;
+
+    function press(e, button) {
+        buttons |= 1 << button;
+        send(Kind.down, { ...point(e), button });
+    }
+
+    function release(e, button) {
+        if (!(buttons & (1 << button))) return;
+        buttons &= ~(1 << button);
+        send(Kind.up, { ...point(e), button });
+    }
+
+    function releaseAll(at) {
+        for (let b = 0; b < 5; ++b)
+            if (buttons & (1 << b)) send(Kind.up, { ...at, button: b });
+        buttons = 0;
+        holder = null;
+    }
+
+    canvas.addEventListener('pointerdown', (e) => {
         e.preventDefault();
         canvas.focus({ preventScroll: true });
-        buttons |= 1 << e.button;
-        send(Kind.down, { ...point(e), button: e.button });
+        if ((holder !== null && holder !== e.pointerId) || e.button < 0 || e.button > 4) return;
+        // A finger or a pen comes down where the mouse was not: the program
+        // sees it arrive first, as a mouse would have.
+        if (e.pointerType !== 'mouse' && !buttons) send(Kind.move, point(e));
+        holder = e.pointerId;
+        canvas.setPointerCapture?.(e.pointerId);
+        press(e, e.button);
     });
     // Moves and releases anywhere, so that a drag that leaves the canvas
-    // still reaches the window that captured the mouse.
-    window.addEventListener('mousemove', (e) => {
-        if (e.target === canvas || buttons) send(Kind.move, point(e));
+    // still reaches the window that captured the mouse. A mouse's second
+    // button, pressed or let go while another is down, comes as a move
+    // that names it.
+    window.addEventListener('pointermove', (e) => {
+        if (holder !== null && holder !== e.pointerId) return;
+        if (holder === null && e.target !== canvas) return;
+        if (e.button >= 0 && e.button <= 4) {
+            if (e.buttons & (1 << [0, 2, 1, 3, 4][e.button])) press(e, e.button);
+            else release(e, e.button);
+            return;
+        }
+        send(Kind.move, point(e));
     });
-    window.addEventListener('mouseup', (e) => {
-        if (!(buttons & (1 << e.button))) return;
-        buttons &= ~(1 << e.button);
-        send(Kind.up, { ...point(e), button: e.button });
+    window.addEventListener('pointerup', (e) => {
+        if (e.pointerId !== holder) return;
+        release(e, e.button);
+        if (!buttons) holder = null;
     });
-    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+    // The browser took the pointer for itself (a system gesture): what it
+    // held comes up where it was last seen.
+    window.addEventListener('pointercancel', (e) => {
+        if (e.pointerId === holder) releaseAll(last);
+    });
+    // No long-press or right-click menu of the page's own, and no text
+    // selection or drag of the canvas's picture.
+    window.addEventListener('contextmenu', (e) => e.preventDefault());
+    canvas.addEventListener('dragstart', (e) => e.preventDefault());
 
     // ---- The keyboard ----
 
@@ -173,15 +249,18 @@ const VornPage = (() => {
     // and its own Ctrl and Cmd shortcuts (but for the edit keys of the
     // program's text fields). Everything else is the program's, Alt with a
     // letter included, which browsers would take for their menus.
+    const kFieldKeys = new Set(['c', 'v', 'x', 'z', 'Insert', 'Delete']);
     function browserKeeps(e) {
         if (e.key === 'F5' || e.key === 'F11' || e.key === 'F12') return true;
         if (e.metaKey) return true;
-        if (e.ctrlKey && !e.altKey) return !['c', 'v', 'x', 'z', 'Insert', 'Delete'].includes(e.key.toLowerCase());
+        if (e.ctrlKey && !e.altKey) return !kFieldKeys.has(e.key.length === 1 ? e.key.toLowerCase() : e.key);
         return false;
     }
 
     function onKey(e, kind) {
-        if (ended || e.isComposing || e.key === 'Process') return;
+        // What an input method or an on-screen keyboard is composing, and the
+        // keys it only names as "Unidentified", arrive as text instead.
+        if (ended || e.isComposing || e.key === 'Process' || e.key === 'Unidentified') return;
         const chars = [...e.key];
         const one = chars.length === 1;
         send(kind, {
@@ -195,9 +274,7 @@ const VornPage = (() => {
     // A page that loses the focus gets no more releases: every button and
     // key still down comes up.
     window.addEventListener('blur', () => {
-        for (let b = 0; b < 5; ++b)
-            if (buttons & (1 << b)) send(Kind.up, { ...last, button: b });
-        buttons = 0;
+        releaseAll(last);
         send(Kind.blurred);
     });
 
@@ -324,6 +401,12 @@ const VornPage = (() => {
             Atomics.load(words, w + W.version) === shownVersion;
     }
 
+    // The screen's size in program pixels, and how the canvas shows it: each
+    // program pixel a block of scale x scale device pixels, times shrink.
+    function layout() {
+        return { width: screenWidth, height: screenHeight, scale, shrink };
+    }
+
     start();
-    return { attach, setTitle, copyPng, ended: programEnded, idle };
+    return { attach, setTitle, copyPng, ended: programEnded, idle, layout };
 })();
