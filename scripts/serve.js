@@ -5,10 +5,14 @@
 //     node scripts/serve.js FOLDER [PORT]
 //
 // PORT 0 picks a free port. The address it listens on is printed on the
-// first line of standard output, as "The page is at ADDRESS ...". --no-isolation leaves the two headers out,
-// to show what the page says to a server that does not send them. Only GET
-// and HEAD of files inside the folder are answered; anything else is 404 or
-// 405, and nothing is ever written.
+// first line of standard output, as "The page is at ADDRESS ...".
+// --no-isolation leaves the two headers out, as a plain static host would.
+//
+// Only GET and HEAD are answered (anything else is 405), and only for
+// regular files whose real path, every link followed, lies inside the
+// folder: anything else is 404, and nothing is ever written. A file is read
+// whole before its status goes out, so a file that cannot be read is a 500
+// and the server goes on.
 'use strict';
 
 const fs = require('fs');
@@ -23,6 +27,7 @@ const kTypes = {
     '.png': 'image/png',
     '.ico': 'image/x-icon',
     '.json': 'application/json',
+    '.webmanifest': 'application/manifest+json',
 };
 
 function isolationHeaders() {
@@ -32,50 +37,79 @@ function isolationHeaders() {
     };
 }
 
-// The file a request names inside `root`, or null when it names none.
-function fileOf(root, url) {
+// The real path of the file a request names, when it lies inside `root`
+// (itself a real path); null otherwise.
+async function fileOf(root, url) {
     let name;
     try {
         name = decodeURIComponent(new URL(url, 'http://localhost').pathname);
     } catch {
         return null;
     }
+    if (name.includes('\0')) return null;
     if (name.endsWith('/')) name += 'index.html';
-    const file = path.resolve(root, '.' + name);
-    if (file !== root && !file.startsWith(root + path.sep)) return null;
+    let real;
     try {
-        return fs.statSync(file).isFile() ? file : null;
+        real = await fs.promises.realpath(path.join(root, path.normalize('/' + name)));
     } catch {
         return null;
+    }
+    return real.startsWith(root + path.sep) ? real : null;
+}
+
+// A regular file's bytes, or null when it is no regular file. Throws when
+// it cannot be read. The file is opened without blocking, so that a FIFO
+// put in its place is found out rather than waited on.
+async function readRegular(file, wantBytes) {
+    const { O_RDONLY, O_NONBLOCK, O_NOFOLLOW } = fs.constants;
+    let handle;
+    try {
+        handle = await fs.promises.open(file, O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
+    } catch (err) {
+        if (err.code === 'ENOENT' || err.code === 'ELOOP' || err.code === 'ENOTDIR') return null;
+        throw err;
+    }
+    try {
+        const stat = await handle.stat();
+        if (!stat.isFile()) return null;
+        return wantBytes ? await handle.readFile() : { length: stat.size };
+    } finally {
+        await handle.close();
     }
 }
 
 // Starts serving; calls `ready(address)` once it listens.
 function serve(root, port, { isolated = true, quiet = false } = {}, ready = () => {}) {
-    root = path.resolve(root);
-    const server = http.createServer((req, res) => {
-        const headers = isolated ? isolationHeaders() : {};
-        headers['Cache-Control'] = 'no-store';
-        if (req.method !== 'GET' && req.method !== 'HEAD') {
-            res.writeHead(405, { ...headers, Allow: 'GET, HEAD' });
-            res.end();
-            return;
+    root = fs.realpathSync(path.resolve(root));
+    const answer = async (req, res) => {
+        const headers = { ...(isolated ? isolationHeaders() : {}), 'Cache-Control': 'no-store',
+            'X-Content-Type-Options': 'nosniff' };
+        const plain = (status, text, more = {}) => {
+            res.writeHead(status, { ...headers, ...more, 'Content-Type': 'text/plain; charset=utf-8' });
+            res.end(req.method === 'HEAD' ? undefined : text);
+        };
+        if (req.method !== 'GET' && req.method !== 'HEAD') return plain(405, 'Only GET and HEAD\n', { Allow: 'GET, HEAD' });
+        const file = await fileOf(root, req.url);
+        let body = null;
+        try {
+            body = file && await readRegular(file, req.method === 'GET');
+        } catch (err) {
+            console.error(`serve: cannot read ${file}: ${err.message}`);
+            return plain(500, 'The file cannot be read\n');
         }
-        const file = fileOf(root, req.url);
-        if (!file) {
-            res.writeHead(404, { ...headers, 'Content-Type': 'text/plain; charset=utf-8' });
-            res.end('Not found\n');
-            return;
-        }
-        headers['Content-Type'] = kTypes[path.extname(file)] || 'application/octet-stream';
-        headers['Content-Length'] = fs.statSync(file).size;
-        res.writeHead(200, headers);
-        if (req.method === 'HEAD') {
-            res.end();
-            return;
-        }
-        fs.createReadStream(file).pipe(res);
+        if (!body) return plain(404, 'Not found\n');
+        res.writeHead(200, { ...headers, 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+            'Content-Length': body.length });
+        res.end(req.method === 'HEAD' ? undefined : body);
         if (!quiet) console.log(`${req.method} ${req.url}`);
+    };
+    const server = http.createServer((req, res) => {
+        answer(req, res).catch((err) => {
+            // Nothing above throws once a status has gone out; should it, the
+            // connection ends rather than the server.
+            if (!res.headersSent) res.writeHead(500).end();
+            else res.destroy(err);
+        });
     });
     server.listen(port, '127.0.0.1', () => ready(`http://127.0.0.1:${server.address().port}/`));
     return server;
