@@ -1,10 +1,11 @@
 # The program's web page and its browser tests: building the page, and the
 # browser driver from npm. Sourced after lib.sh and lib_web.sh, not run.
 
-# The page embeds the fonts of fonts-liberation; the browser tests drive
-# Chromium, with a driver that npm installs (Debian's emscripten brings
-# Debian's node along).
-VORN_PAGE_PACKAGES=(fonts-liberation)
+# The page embeds the faces of fonts-liberation that the program draws
+# with, cut down by fonttools to the characters it can show; the browser
+# tests drive Chromium, with a driver that npm installs (Debian's
+# emscripten brings Debian's node along).
+VORN_PAGE_PACKAGES=(fonts-liberation fonttools)
 VORN_PAGE_TEST_PACKAGES=(chromium)
 
 VORN_PAGE_BUILD="$VORN_ROOT/build/wasm"

@@ -1,9 +1,11 @@
 // The font finder of a build with no font configuration (the browser's):
-// the Liberation faces of fonts-liberation 1.07, built into the program from
-// the very files the desktop draws with, so that every text is drawn pixel
-// for pixel alike. A family and style it holds is offered as its one file;
-// anything else gets none.
+// the Liberation faces of fonts-liberation 1.07 that the platform asks for,
+// built into the program from the very files the desktop draws with, cut
+// down to the characters the program can show with their hinting kept, so
+// that every text is drawn pixel for pixel alike. A family and style it
+// holds is offered as its one file; anything else gets none.
 #include <iterator>
+#include <string>
 
 #include "platform/core/names.h"
 #include "platform/fontfiles/embedded_fonts.h"
@@ -18,8 +20,13 @@ FontFiles find_font_files(std::string_view family, bool bold, bool italic) {
         if (!same_name(f.family, family) || f.bold != bold || f.italic != italic) continue;
         out.files.push_back(FontFile{f.file, std::span<const unsigned char>(f.bytes, f.size)});
     }
-    if (out.files.empty())
-        out.none = "the program holds only the Liberation Sans, Serif and Mono faces, not " + std::string(family);
+    if (out.files.empty()) {
+        out.none = "the program holds only";
+        for (size_t i = 0; i < kEmbeddedFontCount; ++i)
+            out.none += std::string(i ? ", " : " ") + kEmbeddedFonts[i].family + (kEmbeddedFonts[i].bold ? " Bold" : "") +
+                        (kEmbeddedFonts[i].italic ? " Italic" : "") +
+                        (kEmbeddedFonts[i].bold || kEmbeddedFonts[i].italic ? "" : " Regular");
+    }
     return out;
 }
 
