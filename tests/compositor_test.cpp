@@ -1,6 +1,6 @@
 // The compositor: windows composed in their stacking order through the
 // hardware palette, the changed parts of the screen, the window under a
-// point, the mouse grab, and the screen read out as RGBA.
+// point, the mouse grab, and the screen as RGBA in the host's memory.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,7 +27,11 @@ HostWindow Window(int n, Rect frame, bool visible = true) {
 }
 
 struct Screen {
-    Compositor c{64, 48};
+    // The host's memory: rows with bytes to spare past the screen's width,
+    // which the compositor leaves as they are.
+    static constexpr size_t kStride = 64 * 4 + 8;
+    std::vector<uint8_t> memory = std::vector<uint8_t>(kStride * 48, 0xAB);
+    Compositor c{64, 48, memory.data(), kStride};
     platform::HardwarePalette palette{};
     uint64_t version = 1;  // of the palette
     Screen() {
@@ -155,17 +159,18 @@ TEST(Compositor, TheMouseGoesToTheGrabOrTheWindowUnderIt) {
     EXPECT_EQ(s.c.mouse_event(platform::HostEventKind::MouseMove, 5, 5, 0).hwnd, nullptr);
 }
 
-TEST(Compositor, ReadsOutAPartOfTheScreenAsOpaqueRgba) {
+TEST(Compositor, ComposesIntoTheHostsMemoryAsOpaqueRgbaRows) {
     Screen s;
     s.Show(1, Rect{0, 0, 4, 4}, platform::slot_pixel(2));
-    // Two columns of the window, two of the desktop, and a row beyond the screen.
-    std::vector<uint8_t> px(4 * 4 * 2, 0);
-    s.c.read_rgba(Rect{2, 46, 6, 50}, px.data(), 4 * 4);
-    std::vector<uint8_t> top(px.begin(), px.begin() + 16);
-    EXPECT_EQ(top, (std::vector<uint8_t>{0, 128, 128, 255, 0, 128, 128, 255, 0, 128, 128, 255, 0, 128, 128, 255}));
-    s.c.read_rgba(Rect{2, 2, 6, 3}, px.data(), 16);
-    EXPECT_EQ(std::vector<uint8_t>(px.begin(), px.begin() + 16),
+    // Row 2, from column 2: two columns of the window, two of the desktop.
+    auto bytes = [&](int x, int y, int n) {
+        const uint8_t* p = s.memory.data() + size_t(y) * Screen::kStride + size_t(x) * 4;
+        return std::vector<uint8_t>(p, p + n);
+    };
+    EXPECT_EQ(bytes(2, 2, 16),
               (std::vector<uint8_t>{200, 100, 50, 255, 200, 100, 50, 255, 0, 128, 128, 255, 0, 128, 128, 255}));
+    EXPECT_EQ(bytes(62, 47, 8), (std::vector<uint8_t>{0, 128, 128, 255, 0, 128, 128, 255})) << "the last row";
+    EXPECT_EQ(bytes(64, 5, 8), std::vector<uint8_t>(8, 0xAB)) << "the bytes past a row are the host's";
 }
 
 }  // namespace
@@ -176,7 +181,8 @@ TEST(Compositor, AResizedScreenIsComposedAfreshWithItsWindows) {
     Screen s;
     s.Show(1, Rect{40, 30, 100, 90}, platform::slot_pixel(2));
     s.c.take_changes();
-    s.c.resize(120, 100);
+    std::vector<uint8_t> larger(120 * 4 * 100);
+    s.c.resize(120, 100, larger.data(), 120 * 4);
     ASSERT_EQ(s.c.width(), 120);
     ASSERT_EQ(s.c.height(), 100);
     EXPECT_EQ(s.c.at(90, 80), (Rgb{200, 100, 50})) << "the part of the window the old screen cut off shows";
@@ -184,7 +190,7 @@ TEST(Compositor, AResizedScreenIsComposedAfreshWithItsWindows) {
     std::vector<Rect> changed = s.c.take_changes();
     ASSERT_EQ(changed.size(), 1u);
     EXPECT_EQ(changed[0], (Rect{0, 0, 120, 100})) << "the whole new screen is to be shown";
-    s.c.resize(20, 20);
+    s.c.resize(20, 20, larger.data(), 20 * 4);
     EXPECT_EQ(s.c.window_at(50, 40), Handle(1)) << "windows outside the screen are still known";
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstring>
 
 namespace platform {
@@ -19,23 +20,24 @@ constexpr uint32_t screen_word(Rgb c) {
 
 constexpr uint32_t kDesktopWord = screen_word(Compositor::kDesktop);
 
-Rgb colour_of(uint32_t word) {
-    uint8_t bytes[4];
-    std::memcpy(bytes, &word, sizeof bytes);
-    return Rgb{bytes[0], bytes[1], bytes[2]};
-}
+Rgb colour_of(const uint8_t* bytes) { return Rgb{bytes[0], bytes[1], bytes[2]}; }
+
+// The host's memory holds bytes: a word goes in as its four bytes.
+void put(uint8_t* at, uint32_t word) { std::memcpy(at, &word, sizeof word); }
 
 }  // namespace
 
-Compositor::Compositor(int width, int height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), screen_(size_t(width_) * size_t(height_), kDesktopWord) {
+Compositor::Compositor(int width, int height, uint8_t* pixels, size_t stride) {
     palette_.fill(screen_word(Rgb{}));
+    resize(width, height, pixels, stride);
 }
 
-void Compositor::resize(int width, int height) {
+void Compositor::resize(int width, int height, uint8_t* pixels, size_t stride) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    screen_.assign(size_t(width_) * size_t(height_), kDesktopWord);
+    assert((pixels && stride >= size_t(width_) * 4) || width_ == 0 || height_ == 0);
+    pixels_ = pixels;
+    stride_ = stride;
     changed_.clear();
     compose(Rect{0, 0, width_, height_});
 }
@@ -104,9 +106,10 @@ void Compositor::compose(const Rect& area) {
         --first;
     }
     if (first == 0) {
-        for (int y = a.top; y < a.bottom; ++y)
-            std::fill(screen_.begin() + ptrdiff_t(size_t(y) * width_ + a.left),
-                      screen_.begin() + ptrdiff_t(size_t(y) * width_ + a.right), kDesktopWord);
+        for (int y = a.top; y < a.bottom; ++y) {
+            uint8_t* out = row(y) + size_t(a.left) * 4;
+            for (int i = 0, n = a.width(); i < n; ++i) put(out + size_t(i) * 4, kDesktopWord);
+        }
     } else {
         --first;
     }
@@ -118,32 +121,25 @@ void Compositor::compose(const Rect& area) {
         Rect r = a.intersect(covered(*e));
         for (int y = r.top; y < r.bottom; ++y) {
             const Pixel* in = s.row(y - f.top) + (r.left - f.left);
-            uint32_t* out = screen_.data() + size_t(y) * width_ + r.left;
+            uint8_t* out = row(y) + size_t(r.left) * 4;
             for (int i = 0, n = r.width(); i < n; ++i) {
                 Pixel p = in[i];
-                out[i] = is_direct(p) ? screen_word(pixel_rgb(p)) : palette_[pixel_slot(p)];
+                put(out + size_t(i) * 4, is_direct(p) ? screen_word(pixel_rgb(p)) : palette_[pixel_slot(p)]);
             }
         }
     }
 }
 
-void Compositor::read_rgba(const Rect& area, uint8_t* out, size_t stride) const {
-    Rect a = area.intersect(Rect{0, 0, width_, height_});
-    if (a.empty()) return;
-    for (int y = a.top; y < a.bottom; ++y)
-        std::memcpy(out + size_t(y - area.top) * stride + size_t(a.left - area.left) * 4,
-                    screen_.data() + size_t(y) * width_ + a.left, size_t(a.width()) * 4);
-}
-
-Rgb Compositor::at(int x, int y) const { return colour_of(screen_[size_t(y) * size_t(width_) + size_t(x)]); }
+Rgb Compositor::at(int x, int y) const { return colour_of(row(y) + size_t(x) * 4); }
 
 std::vector<uint8_t> Compositor::rgb() const {
     std::vector<uint8_t> out;
-    out.reserve(screen_.size() * 3);
-    for (uint32_t w : screen_) {
-        Rgb c = colour_of(w);
-        out.insert(out.end(), {c.r, c.g, c.b});
-    }
+    out.reserve(size_t(width_) * size_t(height_) * 3);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            const uint8_t* p = row(y) + size_t(x) * 4;
+            out.insert(out.end(), {p[0], p[1], p[2]});
+        }
     return out;
 }
 

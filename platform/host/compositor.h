@@ -3,9 +3,15 @@
 // in a browser. It keeps the top-level windows it is told about, composes
 // the shown ones in their stacking order onto a screen of colours, looking
 // slot pixels up in the hardware palette, and remembers which parts of the
-// screen changed, so that a host copies out only those. It also answers
-// which window is under a point and which holds the mouse, so that a host
-// can send its mouse events to the right window.
+// screen changed, so that a host shows only those. It also answers which
+// window is under a point and which holds the mouse, so that a host can
+// send its mouse events to the right window.
+//
+// The screen is memory the host owns and hands over, laid out as a page
+// shows it: four bytes a pixel, red, green, blue and an opaque alpha, rows
+// of `stride` bytes. The compositor writes into it during the calls below
+// and at no other time, so a host whose memory is shared (the web page's
+// frame) makes those calls under its lock, and nothing is copied again.
 //
 // A host built on it forwards the window set and the presents of the Host
 // interface to it, and adds its input, its clock and its way of showing
@@ -16,6 +22,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -29,7 +36,8 @@ class Compositor {
 public:
     static constexpr Rgb kDesktop{0, 128, 128};  // where no window is
 
-    Compositor(int width, int height);
+    // Composes a screen of width x height pixels into `pixels`, whole.
+    Compositor(int width, int height, uint8_t* pixels, size_t stride);
 
     // The window set and the presents, as a host is given them.
     void update_window(const HostWindow& window, std::shared_ptr<const Surface> surface);
@@ -40,19 +48,17 @@ public:
     void present(HWND hwnd, const Surface& surface, const HardwarePalette& palette, uint64_t palette_version,
                  std::span<const Rect> dirty);
 
-    // A screen of another size (a page the user resized), composed afresh.
-    void resize(int width, int height);
+    // A screen of another size (a page the user resized), in memory the
+    // host has made for it, composed afresh whole. The old memory is no
+    // longer written.
+    void resize(int width, int height, uint8_t* pixels, size_t stride);
 
-    // The composed screen. It is kept as a page shows it, four bytes a
-    // pixel, red, green, blue and an opaque alpha, a row after another.
+    // The composed screen.
     int width() const { return width_; }
     int height() const { return height_; }
     Rgb at(int x, int y) const;
     // The whole screen as 8-bit red, green and blue, a row after another.
     std::vector<uint8_t> rgb() const;
-    // Copies a part of the screen (clipped to it) as 8-bit red, green, blue
-    // and alpha (opaque), `stride` bytes a row.
-    void read_rgba(const Rect& area, uint8_t* out, size_t stride) const;
     // The parts of the screen that changed since this was last asked.
     std::vector<Rect> take_changes() { return changed_.take(); }
 
@@ -75,8 +81,11 @@ private:
     };
     void compose(const Rect& screen_area);
 
-    int width_, height_;
-    std::vector<uint32_t> screen_;  // each the bytes red, green, blue, alpha in memory
+    uint8_t* row(int y) const { return pixels_ + size_t(y) * stride_; }
+
+    int width_ = 0, height_ = 0;
+    uint8_t* pixels_ = nullptr;  // the host's
+    size_t stride_ = 0;
     DirtyRects changed_;
     std::array<uint32_t, 256> palette_{};  // the hardware palette as screen words
     uint64_t palette_version_ = ~uint64_t(0);  // none yet

@@ -9,8 +9,12 @@
 
 namespace platform {
 
-HeadlessHost::HeadlessHost(int width, int height)
-    : screen_(width > 0 ? width : display().width(), height > 0 ? height : display().height()) {}
+HeadlessHost::HeadlessHost(int width, int height) : screen_(0, 0, nullptr, 0) {
+    if (width <= 0) width = display().width();
+    if (height <= 0) height = display().height();
+    memory_.assign(size_t(width) * size_t(height) * 4, 0);
+    screen_.resize(width, height, memory_.data(), size_t(width) * 4);
+}
 
 HeadlessHost* headless_host() { return has_host() ? dynamic_cast<HeadlessHost*>(&host()) : nullptr; }
 

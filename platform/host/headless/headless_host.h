@@ -96,6 +96,7 @@ public:
     HWND window_at(int x, int y) const { return screen_.window_at(x, y); }
 
 private:
+    std::vector<uint8_t> memory_;  // the screen, which the compositor composes into
     Compositor screen_;
     std::deque<HostEvent> events_;
     Millis clock_ = 0;

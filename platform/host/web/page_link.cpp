@@ -1,6 +1,6 @@
 // The web host's side of what it shares with the page: reading the event
-// ring, writing the screen's pixels under the frame lock, and the few calls
-// that must run on the page's own thread.
+// ring, the frame and its lock, and the few calls that must run on the
+// page's own thread.
 #include "platform/host/web/page_link.h"
 
 #include <emscripten/em_asm.h>
@@ -86,32 +86,39 @@ bool PageLink::next_event(PageEvent& out, double timeout_ms) {
     return true;
 }
 
-void PageLink::put_screen(const uint8_t* rgba, int width, int height, const Rect& area) {
+void PageLink::lock_frame() {
     // The page only ever tries the lock, and holds it for one copy.
     while (__atomic_exchange_n(&words_[kLock], 1, __ATOMIC_ACQUIRE) != 0)
         emscripten_futex_wait(&words_[kLock], 1, 1.0);
-    Rect whole{0, 0, width, height};
-    Rect dirty{words_[kDirtyLeft], words_[kDirtyTop], words_[kDirtyRight], words_[kDirtyBottom]};
+}
+
+uint8_t* PageLink::frame(int width, int height) {
     if (width != words_[kFrameWidth] || height != words_[kFrameHeight]) {
         pixels_.assign(size_t(width) * size_t(height) * 4, 0);
-        for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
         words_[kFrameWidth] = width;
         words_[kFrameHeight] = height;
         words_[kPixels] = static_cast<int32_t>(reinterpret_cast<uintptr_t>(pixels_.data()));
-        dirty = whole;
+        words_[kDirtyLeft] = 0;
+        words_[kDirtyTop] = 0;
+        words_[kDirtyRight] = width;
+        words_[kDirtyBottom] = height;
     }
-    Rect a = area.intersect(whole);
-    if (a.empty()) a = Rect{};
-    size_t row_bytes = size_t(a.width()) * 4;
-    for (int y = a.top; y < a.bottom; ++y)
-        std::memcpy(pixels_.data() + (size_t(y) * size_t(width) + size_t(a.left)) * 4,
-                    rgba + (size_t(y - area.top) * size_t(area.width()) + size_t(a.left - area.left)) * 4, row_bytes);
-    dirty = dirty.unite(a);
-    words_[kDirtyLeft] = dirty.left;
-    words_[kDirtyTop] = dirty.top;
-    words_[kDirtyRight] = dirty.right;
-    words_[kDirtyBottom] = dirty.bottom;
-    store(words_[kVersion], words_[kVersion] + 1);
+    return pixels_.data();
+}
+
+void PageLink::unlock_frame(std::span<const Rect> changed) {
+    Rect whole{0, 0, words_[kFrameWidth], words_[kFrameHeight]};
+    Rect area;
+    for (const Rect& r : changed) area = area.unite(r.intersect(whole));
+    if (!area.empty()) {
+        Rect dirty{words_[kDirtyLeft], words_[kDirtyTop], words_[kDirtyRight], words_[kDirtyBottom]};
+        dirty = dirty.unite(area);
+        words_[kDirtyLeft] = dirty.left;
+        words_[kDirtyTop] = dirty.top;
+        words_[kDirtyRight] = dirty.right;
+        words_[kDirtyBottom] = dirty.bottom;
+        store(words_[kVersion], words_[kVersion] + 1);
+    }
     store(words_[kLock], 0);
 }
 

@@ -1,13 +1,14 @@
 // What the web host and the page's thread share: the page's input events,
-// in a ring in the memory both threads see, and the screen's pixels, which
-// the page copies onto its canvas at each animation frame.
+// in a ring in the memory both threads see, and the screen's pixels (the
+// frame), which the page copies onto its canvas at each animation frame.
 //
 // The program runs on a thread of its own and blocks as on the desktop; the
 // page's thread never blocks. The page writes events and wakes the program
 // (Atomics.notify on the count of events written); the program waits on
-// that count with a timeout. The program writes changed pixels under a
-// lock and bumps a version; the page, at each animation frame, takes the
-// lock only if it is free, copies what changed, and lets go.
+// that count with a timeout. The program composes the screen into the
+// frame in place under a lock, adds what changed to the changed area and
+// bumps a version; the page, at each animation frame, takes the lock only
+// if it is free, copies the changed area, clears it, and lets go.
 //
 // The layout, in 32-bit words from the link's address, which the page's
 // shell (page/shell.js) mirrors:
@@ -29,6 +30,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,10 +77,16 @@ public:
     // (negative: for ever); false when none came.
     bool next_event(PageEvent& out, double timeout_ms);
 
-    // Replaces the pixels of an area of a `width` x `height` screen with
-    // `rgba`, the area's rows of red, green, blue and alpha. A screen of
-    // another size than before starts out black but for that area.
-    void put_screen(const uint8_t* rgba, int width, int height, const Rect& area);
+    // The frame: the screen's pixels, four bytes a pixel (red, green, blue,
+    // alpha), width * 4 bytes a row. They are written only while the frame
+    // lock is held; lock_frame waits for it (the page holds it only for a
+    // copy), and unlock_frame adds the parts that changed to what the page
+    // is to copy and lets it go. frame() gives the pixels of a frame of
+    // the size asked for: the same memory while the size stays, and new
+    // memory, all of it to be copied, when it changes.
+    void lock_frame();
+    uint8_t* frame(int width, int height);
+    void unlock_frame(std::span<const Rect> changed);
 
     // Things only the page can do, done on its thread when it gets to them.
     void set_title(std::string_view utf8);

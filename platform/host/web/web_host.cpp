@@ -7,19 +7,22 @@
 
 namespace platform {
 
-WebHost::WebHost() : screen_(page_.screen_width(), page_.screen_height()) { show_changes(); }
+WebHost::WebHost() : screen_(0, 0, nullptr, 0) { compose_screen(page_.screen_width(), page_.screen_height()); }
 
 Millis WebHost::now() { return static_cast<Millis>(emscripten_get_now()) + 1; }
 
-// Every part of the screen that changed goes to the page in one frame.
-void WebHost::show_changes() {
-    std::vector<Rect> changed = screen_.take_changes();
-    if (changed.empty()) return;
-    Rect area;
-    for (const Rect& r : changed) area = area.unite(r);
-    rgba_.resize(size_t(area.width()) * size_t(area.height()) * 4);
-    screen_.read_rgba(area, rgba_.data(), size_t(area.width()) * 4);
-    page_.put_screen(rgba_.data(), screen_.width(), screen_.height(), area);
+// The compositor composes into the page's frame, under its lock, and the
+// page copies what changed.
+template <class Compose>
+void WebHost::compose(Compose&& step) {
+    page_.lock_frame();
+    step();
+    page_.unlock_frame(screen_.take_changes());
+}
+
+// A screen of a new size, in a frame of that size, composed whole.
+void WebHost::compose_screen(int width, int height) {
+    compose([&] { screen_.resize(width, height, page_.frame(width, height), size_t(width) * 4); });
 }
 
 void WebHost::queue(HostEvent ev) {
@@ -63,8 +66,7 @@ void WebHost::fill_page(const HostWindow& main) {
 void WebHost::update_window(const HostWindow& window, std::shared_ptr<const Surface> surface) {
     const HostWindow* before = screen_.window(window.hwnd);
     bool retitled = !before || before->title != window.title;
-    screen_.update_window(window, std::move(surface));
-    show_changes();
+    compose([&] { screen_.update_window(window, std::move(surface)); });
     if (window.kind != HostWindow::Kind::Main) return;
     main_ = window.hwnd;
     if (retitled) page_.set_title(window.title);
@@ -72,20 +74,17 @@ void WebHost::update_window(const HostWindow& window, std::shared_ptr<const Surf
 }
 
 void WebHost::destroy_window(HWND hwnd) {
-    screen_.destroy_window(hwnd);
+    compose([&] { screen_.destroy_window(hwnd); });
     if (main_ == hwnd) main_ = nullptr;
-    show_changes();
 }
 
 void WebHost::restack(std::span<const HWND> bottom_to_top) {
-    screen_.restack(bottom_to_top);
-    show_changes();
+    compose([&] { screen_.restack(bottom_to_top); });
 }
 
 void WebHost::present(HWND hwnd, const Surface& surface, const HardwarePalette& palette,
                       uint64_t palette_version, std::span<const Rect> dirty) {
-    screen_.present(hwnd, surface, palette, palette_version, dirty);
-    show_changes();
+    compose([&] { screen_.present(hwnd, surface, palette, palette_version, dirty); });
 }
 
 // A new size of the page: the screen takes it, the platform hears of it,
@@ -94,9 +93,8 @@ void WebHost::resize_screen(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (width == screen_.width() && height == screen_.height()) return;
-    screen_.resize(width, height);
+    compose_screen(width, height);
     queue(screen_resized_event(width, height));
-    show_changes();
     if (const HostWindow* main = screen_.window(main_); main && main->visible) fill_page(*main);
 }
 

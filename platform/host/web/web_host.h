@@ -41,7 +41,9 @@ public:
 
 private:
     void fill_page(const HostWindow& main);
-    void show_changes();
+    template <class Compose>
+    void compose(Compose&& step);
+    void compose_screen(int width, int height);
     void resize_screen(int width, int height);
     void translate(const PageEvent& ev);
     void on_mouse(const PageEvent& ev);
@@ -50,7 +52,6 @@ private:
 
     PageLink page_;
     Compositor screen_;
-    std::vector<uint8_t> rgba_;  // a changed part of the screen on its way to the page
     std::deque<HostEvent> events_;
     HWND main_ = nullptr;
     Rect asked_;  // the main window's frame last asked for
