@@ -182,7 +182,7 @@ void register_dialog_classes() {
         ->host_window_gone = end_lost_dialog;
     add(kButtonClass, button_proc, nullptr);
     add(kStaticClass, static_proc, nullptr);
-    add(kEditClass, edit_proc, nullptr);
+    add(kEditClass, edit_proc, nullptr)->text_field = true;
 }
 
 HWND create_dialog(const DialogTemplate& t, HINSTANCE instance, HWND owner, DLGPROC proc, LPARAM param,

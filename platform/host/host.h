@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -87,6 +88,9 @@ enum class HostEventKind : uint8_t {
 
 enum MouseButton : uint8_t { kLeftButton = 1, kMiddleButton = 2, kRightButton = 3 };
 
+// An edge or a corner of a frame, by which the user sizes a window.
+enum class FrameEdge : uint8_t { Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight };
+
 struct HostEvent {
     HostEventKind kind = HostEventKind::MouseMove;
     HWND hwnd = nullptr;  // the top-level window the event belongs to; null: the one under the mouse
@@ -136,6 +140,24 @@ public:
     // sets up on this host. A later change comes as ScreenResized.
     virtual int screen_width() const = 0;
     virtual int screen_height() const = 0;
+
+    // Where nothing else decorates a window, the platform's own frame is
+    // its decoration: a left press on its caption asks for the window
+    // system's interactive move, and one on a sizing border of a sizable
+    // window for its interactive resize by that edge. True when the host
+    // has started it, going by the press it reported last: the outcome
+    // comes back as Moved and Resized, and the press is the window
+    // system's (no release of it is looked for). False when it cannot
+    // (headless, a page, X11), and the platform does what it does without.
+    virtual bool begin_move(HWND /*hwnd*/) { return false; }
+    virtual bool begin_resize(HWND /*hwnd*/, FrameEdge /*edge*/) { return false; }
+
+    // The keyboard focus went into a text field of the top-level window
+    // `top`, which lies at `field` relative to the window's frame (as mouse
+    // events are), or out of every field (nullopt, with the window that
+    // held the last one): for a host that raises an on-screen keyboard or
+    // places an input method's window.
+    virtual void show_text_field(HWND /*top*/, std::optional<Rect> /*field*/) {}
 };
 
 // The host the platform runs on. Nothing of the platform that reaches a

@@ -1,5 +1,6 @@
 // Keyboard and mouse input: turning host events into messages, the key
-// state, mouse capture and the keyboard focus.
+// state, mouse capture and the keyboard focus, which the host hears of
+// whenever it goes into a text field or out of every one.
 //
 // Mouse messages go to the window under the mouse, or to the capture
 // window, in whose client coordinates they then come even when they lie
@@ -9,6 +10,8 @@
 // the keyboard interface of the menu.
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "platform/core/charset.h"
 #include "platform/display/display.h"
@@ -25,6 +28,10 @@ struct InputState {
     HWND capture = nullptr;
     HWND focus = nullptr;
     POINT cursor{};
+    // The text field the host was last told has the focus: its top-level
+    // window (null for none) and its place on that window's frame.
+    HWND field_top = nullptr;
+    Rect field;
 };
 
 InputState& input() {
@@ -75,6 +82,23 @@ WPARAM mouse_keys(const HostEvent& ev) {
 void let_keys_go(std::array<uint8_t, 256>& keys) {
     for (UINT vk = 0; vk < keys.size(); ++vk)
         if (vk != VK_LBUTTON && vk != VK_RBUTTON && vk != VK_MBUTTON) keys[vk] &= 0x7F;
+}
+
+// Tells the host when the focus has gone into a text field, or out of
+// every one, so that it can show a keyboard or place an input method.
+void report_text_field() {
+    InputState& s = input();
+    Window* f = find_window(s.focus);
+    Window* top = f ? top_level_of(f) : nullptr;
+    if (f && top && f->cls && f->cls->text_field) {
+        Rect field = window_rect_on_surface(*f);
+        if (s.field_top == top->self && s.field == field) return;
+        s.field_top = top->self;
+        s.field = field;
+        host().show_text_field(top->self, field);
+    } else if (s.field_top) {
+        host().show_text_field(std::exchange(s.field_top, nullptr), std::nullopt);
+    }
 }
 
 LPARAM point_lparam(int x, int y) { return MAKELPARAM(static_cast<int16_t>(x), static_cast<int16_t>(y)); }
@@ -320,10 +344,19 @@ uint32_t key_char(UINT vk, bool shift, bool ctrl) {
     }
 }
 
+void let_button_go(UINT vk) {
+    InputState& s = input();
+    s.keys[vk & 0xFF] &= 0x7F;
+    s.async_keys[vk & 0xFF] &= 0x7F;
+}
+
 void forget_input_window(HWND hwnd) {
     InputState& s = input();
     if (s.capture == hwnd) ReleaseCapture();
-    if (s.focus == hwnd) s.focus = nullptr;
+    if (s.focus == hwnd) {
+        s.focus = nullptr;
+        report_text_field();
+    }
 }
 
 void reset_input() { input() = InputState{}; }
@@ -367,6 +400,7 @@ HWND SetFocus(HWND hwnd) {
     s.focus = hwnd;
     if (old) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
     if (hwnd && s.focus == hwnd) SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+    report_text_field();
     return old;
 }
 

@@ -31,6 +31,10 @@ bool take_timer(HWND filter, MSG& out, bool remove);
 void kill_timers_of(HWND hwnd);
 size_t live_timers();
 
+// A mouse button that the window system took over (it moves or sizes a
+// window): it comes up in both key states, with no message.
+void let_button_go(UINT vk);
+
 // Forgets a window that is being destroyed as the capture or focus window.
 void forget_input_window(HWND hwnd);
 void reset_input();

@@ -8,6 +8,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/objects.h"
+#include "platform/messages/internal.h"
 #include "platform/windows/chrome.h"
 #include "platform/windows/internal.h"
 #include "platform/windows/menu.h"
@@ -56,8 +57,36 @@ LRESULT set_text(Window& w, LPARAM text) {
     return TRUE;
 }
 
+// The edges and corners of a sizing border, by hit-test code.
+struct SizingEdge {
+    WPARAM hit;
+    FrameEdge edge;
+};
+constexpr SizingEdge kSizingEdges[] = {
+    {HTTOP, FrameEdge::Top},         {HTBOTTOM, FrameEdge::Bottom},         {HTLEFT, FrameEdge::Left},
+    {HTRIGHT, FrameEdge::Right},     {HTTOPLEFT, FrameEdge::TopLeft},       {HTTOPRIGHT, FrameEdge::TopRight},
+    {HTBOTTOMLEFT, FrameEdge::BottomLeft}, {HTBOTTOMRIGHT, FrameEdge::BottomRight},
+};
+
+// A press on the caption or on a sizing border of a top-level window that
+// is neither minimised nor maximised asks the host for the window
+// system's move or resize. Where it starts one, the press is the window
+// system's from then on, and its release will not come.
+void ask_move_or_resize(Window& w, WPARAM hit) {
+    if (is_child(w) || w.minimized || w.maximized) return;
+    bool started = false;
+    if (hit == HTCAPTION) {
+        started = host().begin_move(w.self);
+    } else if (w.style & WS_THICKFRAME) {
+        for (const SizingEdge& e : kSizingEdges)
+            if (e.hit == hit) started = host().begin_resize(w.self, e.edge);
+    }
+    if (started) let_button_go(VK_LBUTTON);
+}
+
 LRESULT nc_button_down(HWND hwnd, WPARAM hit, LPARAM lParam) {
     int x = static_cast<int16_t>(LOWORD(lParam)), y = static_cast<int16_t>(HIWORD(lParam));
+    if (Window* w = find_window(hwnd)) ask_move_or_resize(*w, hit);
     switch (hit) {
     case HTMENU: track_menu_by_mouse(hwnd, x, y, false); return 0;
     case HTSYSMENU: track_menu_by_mouse(hwnd, x, y, true); return 0;

@@ -34,6 +34,7 @@ struct WindowClass {
     ATOM atom = 0;
     int windows = 0;  // live windows of the class; a class in use cannot be unregistered
     bool system = false;  // a class of the platform itself, never unregistered by the program
+    bool text_field = false;  // its windows take typed text (the edit control)
     // What becomes of a window of the class whose host window another
     // program destroyed; null: it is closed, as its close command would.
     void (*host_window_gone)(HWND) = nullptr;
