@@ -16,8 +16,6 @@ HeadlessHost::HeadlessHost(int width, int height) : screen_(0, 0, nullptr, 0) {
     screen_.resize(width, height, memory_.data(), size_t(width) * 4);
 }
 
-HeadlessHost* headless_host() { return has_host() ? dynamic_cast<HeadlessHost*>(&host()) : nullptr; }
-
 bool HeadlessHost::wait_event(HostEvent& out, Millis timeout) {
     if (events_.empty() && timeout > 0 && !ended_) {
         Millis before = clock_;

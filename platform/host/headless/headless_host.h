@@ -104,7 +104,4 @@ private:
     bool ended_ = false;
 };
 
-// The current host as a headless host, or null when the platform runs on another.
-HeadlessHost* headless_host();
-
 }  // namespace platform
