@@ -101,11 +101,20 @@ Rect client_rect(const Window& w);
 // A window's client origin on the screen.
 void client_origin_on_screen(const Window& w, int& x, int& y);
 
-// Top-level windows in stacking order, bottom first.
+// Top-level windows in stacking order, bottom first (stacking.cpp). A new
+// top-level window is stacked on top; one that is destroyed leaves the
+// order and the host; one that hides or goes passes the activation on to
+// its owner or the topmost other window, if it had it.
 const std::vector<HWND>& stacking_order();
 void raise_window(HWND hwnd);
+void stack_window(HWND hwnd);
+void unstack_window(HWND hwnd);
+void forget_active(HWND hwnd);
+void pass_activation(Window& w);
 
-// Tells the host about a top-level window's place, size, state and title.
+// What the host is told of a top-level window (host_window.cpp): its kind,
+// and its place, size, state and title.
+HostWindow::Kind host_kind_for(const Window& w);
 void sync_host_window(Window& w);
 
 // Presents every surface's changes. With `force` false, at most about 60
@@ -113,8 +122,22 @@ void sync_host_window(Window& w);
 void present_windows(bool force);
 
 // Changes a window's rect (frame, in its own coordinate space), resizing its
-// surface, sending WM_MOVE and WM_SIZE, and repainting as the class asks.
+// surface, sending WM_MOVE and WM_SIZE, and repainting as the class asks
+// (place.cpp). What it is made of: the parts of other top-level windows,
+// or of a child's parent, that a window no longer covers are invalidated;
+// every DC of a window (and of its children) is made to draw where the
+// window now is; and WM_SIZE and WM_MOVE tell the window its client size
+// and place.
 void set_window_rect(Window& w, const Rect& rect, UINT size_type);
+void expose_below(const Window& gone, const Rect& old_frame);
+void expose_in_parent(const Window& child, const Rect& old_rect);
+void refresh_dcs(Window& w);
+void send_size(Window& w, UINT type);
+void send_move(Window& w);
+
+// Hides a window: the host and what lay below hear of it, and the
+// activation passes on (show.cpp).
+void hide_window(Window& w);
 
 // Activation. activate_window sends WM_NCACTIVATE and WM_ACTIVATE to the old
 // and the new active window and gives the new one the focus.
