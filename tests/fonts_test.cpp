@@ -38,43 +38,60 @@ HFONT MakeFont(int height, int escapement = 0, int weight = FW_BOLD, LPCSTR face
     return CreateFont(height, 0, escapement, escapement, weight, 0, 0, 0, 0, 0, 0, 0, 0, face);
 }
 
-TEST(FontResolution, RequestedFaceToFamilyAndFile) {
+TEST(FontResolution, RequestedFaceToFamily) {
+    struct Case {
+        const char* face;
+        int pitch_and_family;
+        const char* family;
+    };
+    const Case cases[] = {
+        {"Times New Roman", 0, "Liberation Serif"},
+        {"times new roman", 0, "Liberation Serif"},
+        {"System", 0, "Liberation Sans"},
+        {"MS Sans Serif", 0, "Liberation Sans"},
+        {"Courier New", 0, "Liberation Mono"},
+        {"", FF_ROMAN, "Liberation Serif"},
+        {"", FF_MODERN, "Liberation Mono"},
+        {"No Such Face", FIXED_PITCH, "Liberation Mono"},
+        {"No Such Face", 0, "Liberation Sans"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::substitute_family(c.face, c.pitch_and_family), c.family)
+            << '"' << c.face << "\" " << c.pitch_and_family;
+}
+
+// The faces the program itself draws with, which every font finder
+// supplies, on disk or in memory.
+TEST(FontResolution, TheProgramsFacesResolveToTheirFiles) {
     struct Case {
         const char* face;
         int weight;
-        bool italic;
-        int pitch_and_family;
         const char* family;
         const char* file;
     };
     const Case cases[] = {
-        {"Times New Roman", FW_BOLD, false, 0, "Liberation Serif", "LiberationSerif-Bold.ttf"},
-        {"Times New Roman", FW_NORMAL, false, 0, "Liberation Serif", "LiberationSerif-Regular.ttf"},
-        {"times new roman", FW_BOLD, true, 0, "Liberation Serif", "LiberationSerif-BoldItalic.ttf"},
-        {"System", FW_BOLD, false, 0, "Liberation Sans", "LiberationSans-Bold.ttf"},
-        {"MS Sans Serif", FW_NORMAL, false, 0, "Liberation Sans", "LiberationSans-Regular.ttf"},
-        {"MS Sans Serif", FW_BOLD, false, 0, "Liberation Sans", "LiberationSans-Bold.ttf"},
-        {"Courier New", FW_NORMAL, false, 0, "Liberation Mono", "LiberationMono-Regular.ttf"},
-        {"", FW_NORMAL, false, FF_ROMAN, "Liberation Serif", "LiberationSerif-Regular.ttf"},
-        {"No Such Face", FW_NORMAL, false, FIXED_PITCH, "Liberation Mono", "LiberationMono-Regular.ttf"},
-        {"No Such Face", FW_NORMAL, false, 0, "Liberation Sans", "LiberationSans-Regular.ttf"},
+        {"System", FW_BOLD, "Liberation Sans", "LiberationSans-Bold.ttf"},
+        {"MS Sans Serif", FW_NORMAL, "Liberation Sans", "LiberationSans-Regular.ttf"},
+        {"MS Sans Serif", FW_BOLD, "Liberation Sans", "LiberationSans-Bold.ttf"},
+        {"Times New Roman", FW_BOLD, "Liberation Serif", "LiberationSerif-Bold.ttf"},
+        {"No Such Face", FW_NORMAL, "Liberation Sans", "LiberationSans-Regular.ttf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.weight));
-        const platform::FontResolution& r = platform::resolve_font(c.face, c.weight, c.italic, c.pitch_and_family);
+        const platform::FontResolution& r = platform::resolve_font(c.face, c.weight, false, 0);
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_EQ(r.family, c.family);
         EXPECT_EQ(file_name(r.file), c.file);
-        EXPECT_TRUE(std::filesystem::is_regular_file(r.file));
+        EXPECT_TRUE(!r.bytes.empty() || std::filesystem::is_regular_file(r.file)) << r.file;
     }
 }
 
-TEST(FontResolution, AnAnswerOfTheWrongFamilyIsRefused) {
-    // fontconfig offers some font for any family; that must not count.
+TEST(FontResolution, AFamilyTheFinderCannotSupplyIsRefusedWithItsReason) {
     platform::FontResolution r = platform::find_font_file("No Such Family Anywhere", false, false);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.file.empty());
-    EXPECT_NE(r.error.find("instead"), std::string::npos) << r.error;
+    EXPECT_TRUE(r.bytes.empty());
+    EXPECT_FALSE(r.error.empty());
 }
 
 TEST(CreateFont, PositiveHeightIsTheCellAndNegativeTheEm) {
@@ -93,11 +110,13 @@ TEST(CreateFont, PositiveHeightIsTheCellAndNegativeTheEm) {
 }
 
 TEST(CreateFont, WeightPicksTheBoldFaceAndEscapementTurnsIt) {
-    Font bold(MakeFont(18, 0, FW_BOLD)), normal(MakeFont(18, 0, FW_NORMAL)), turned(MakeFont(18, 100, FW_BOLD));
+    const char* face = "MS Sans Serif";
+    Font bold(MakeFont(18, 0, FW_BOLD, face)), normal(MakeFont(18, 0, FW_NORMAL, face)),
+        turned(MakeFont(18, 100, FW_BOLD, face));
     ASSERT_TRUE(bold.face() && normal.face() && turned.face());
-    EXPECT_EQ(file_name(bold.face()->resolution.file), "LiberationSerif-Bold.ttf");
-    EXPECT_EQ(file_name(normal.face()->resolution.file), "LiberationSerif-Regular.ttf");
-    EXPECT_GT(bold.face()->advance('M'), normal.face()->advance('M'));
+    EXPECT_EQ(file_name(bold.face()->resolution.file), "LiberationSans-Bold.ttf");
+    EXPECT_EQ(file_name(normal.face()->resolution.file), "LiberationSans-Regular.ttf");
+    EXPECT_GT(bold.face()->advance('b'), normal.face()->advance('b'));
     EXPECT_EQ(turned.face()->escapement, 100);
     EXPECT_NEAR(turned.face()->sin_a, 0.173648, 1e-6);
     // The advances along the baseline do not change with the turn.
