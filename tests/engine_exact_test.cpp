@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -229,3 +231,240 @@ TEST(EngineExact, RowsOfIndicesMatchMandelRowWithAStride) {
 }
 
 } // namespace
+
+// The two trap tests of the kernels, called directly, one lane at a time:
+// the same code as in every kernel, on a traits type of plain doubles
+// whose every bound compared against is grown by the factor gLoosen. At 1
+// the traps are the kernels' own; above 1 they are loosened, for this test
+// only, and the table below must catch them.
+namespace {
+
+double gLoosen = 1.0;
+
+struct VEC {
+    typedef double V;
+    typedef int64_t I;
+    static const int W = 1;
+    static V set(double d) { return d; }
+    static V load(const double* p) { return *p; }
+    static V add(V a, V b) { return a + b; }
+    static V sub(V a, V b) { return a - b; }
+    static V mul(V a, V b) { return a * b; }
+    static V div(V a, V b) { return a / b; }
+    static V sqrt(V a) { return std::sqrt(a); }
+    static V select(I m, V a, V b) { return m ? a : b; }
+    static I outside(V a, V bound) { return a < bound * gLoosen ? 0 : -1; }
+    static I ior(I a, I b) { return a | b; }
+    static int movemask(I m) { return m ? 1 : 0; }
+};
+
+}  // namespace
+
+#include "engine/kernel_trap.h"
+
+namespace {
+
+// A rim of a basin, and a point C just inside it: the multiplier of the
+// attracting fixed point (period 1, the main cardioid) or cycle (period 2,
+// the disk at -1) is (1 - depth) e^(i angle).
+struct TrapRim {
+    int period;
+    double angle, depth;
+};
+
+const TrapRim kTrapRims[] = {
+    {1, 0.4, 1e-3}, {1, 1.3, 1e-4}, {1, 2.2, 1e-3}, {1, 2.9, 1e-4}, {1, 0.05, 1e-3}, {1, 1.3, 3e-4}, {1, 2.9, 3e-4},
+    {2, 0.5, 1e-3}, {2, 1.3, 1e-4}, {2, 2.7, 1e-3}, {2, 3.1, 1e-4}, {2, 3.1, 1e-3},
+};
+
+struct Point {
+    double r, i;
+};
+
+// The point C of a rim at a depth, and a point Z of its attractor: the
+// one near 0 of the cycle of period 2, or with root 1 the one near -1.
+void RimPoint(const TrapRim& rim, double depth, Point& c, Point& z, int root = 0)
+{
+    double m = 1 - depth, lr = m * std::cos(rim.angle), li = m * std::sin(rim.angle);
+    if (rim.period == 1) {
+        // z = lambda / 2 and C = z - z^2.
+        z = {lr / 2, li / 2};
+        c = {z.r - (z.r * z.r - z.i * z.i), z.i - 2 * z.r * z.i};
+    } else {
+        // C = -1 + mu / 4; the cycle is the two roots of z^2 + z + C + 1.
+        c = {-1 + lr / 4, li / 4};
+        double sr = -3 - 4 * c.r, si = -4 * c.i, mod = std::hypot(sr, si);
+        double qr = std::sqrt((mod + sr) / 2), qi = std::copysign(std::sqrt((mod - sr) / 2), si);
+        z = root ? Point{(-1 - qr) / 2, -qi / 2} : Point{(-1 + qr) / 2, qi / 2};
+    }
+}
+
+bool Accepts(int period, Point z, Point c)
+{
+    return (period == 1 ? Trapped(z.r, z.i, c.r, c.i, Two()) : Trapped2(z.r, z.i, c.r, c.i, Two())) != 0;
+}
+
+// The radius of the disk around Z that the trap's proof says the steps
+// keep to, as the trap computes it.
+double TrapRadius(int period, Point z, Point c)
+{
+    double q = z.r * z.r + z.i * z.i;
+    if (period == 1)
+        return 0.25 - q;
+    double wr = z.r, wi = z.i;
+    Step(wr, wi, c.r, c.i, 2.0);
+    double a = 2 * std::sqrt(q), b = 2 * std::sqrt(wr * wr + wi * wi);
+    double r = (1 - a * b) / (2 * (b + a * a + 0x1p-20));
+    return r < 0.5 ? r : 0.5;
+}
+
+// The first steps of the trap's map near Z (one step, or two for period
+// 2): Z + w goes to about F + M w + Q w^2.
+struct Expansion {
+    std::complex<double> f, m, q;
+};
+
+Expansion Expand(int period, Point z, Point c)
+{
+    std::complex<double> Z(z.r, z.i), C(c.r, c.i), W = Z * Z + C;
+    if (period == 1)
+        return {W, 2.0 * Z, 1.0};
+    return {W * W + C, 4.0 * Z * W, 2.0 * W + 4.0 * Z * Z};
+}
+
+// The point of the disk's rim that the map takes farthest from Z, to the
+// first orders: where M w and Q w^2 both point the way of F - Z.
+double FarthestAngle(int period, Point z, Point c)
+{
+    Expansion e = Expand(period, z, c);
+    return std::arg(e.f - std::complex<double>(z.r, z.i)) - std::arg(e.m);
+}
+
+// The ray from the attractor along which the bound of the proof is
+// tightest: the one on which F - Z, about (M - 1) times the ray, points
+// the way 2 arg M - arg Q that M w and Q w^2 can share.
+double TightRay(int period, Point z, Point c)
+{
+    Expansion e = Expand(period, z, c);
+    return 2 * std::arg(e.m) - std::arg(e.q) - std::arg(e.m - 1.0);
+}
+
+// Whether every one of Z and 33 points on the rim of its disk stays in the
+// disk for 20,000 steps of the reference loop, as seen after every period
+// steps, with every dist2 below 4. *worst gets the farthest any went, in
+// radii.
+bool StaysInItsDisk(int period, Point z, Point c, double r, double* worst)
+{
+    *worst = 0;
+    for (int k = -2; k < 32; k++) {
+        double a = z.r, b = z.i;
+        if (k >= -1) {
+            double angle = k == -1 ? FarthestAngle(period, z, c) : k * std::numbers::pi / 16;
+            a += r * (1 - 1e-9) * std::cos(angle);
+            b += r * (1 - 1e-9) * std::sin(angle);
+        }
+        for (int s = 1; s <= 20000; s++) {
+            double a2 = a * a, b2 = b * b;
+            if (a2 + b2 >= 4.0)
+                return false;
+            b = (2.0 * a) * b + c.i;
+            a = (a2 - b2) + c.r;
+            if (s % period)
+                continue;
+            double d = std::hypot(a - z.r, b - z.i) / r;
+            *worst = d > *worst ? d : *worst;
+            if (d > 1)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The cases at the edge of acceptance of a rim: along rays from the
+// attractor in the Z plane, each the last point that the trap accepts,
+// found by bisection; and along the ray in the C plane towards the rim,
+// with Z the attractor, the C nearest the rim that it accepts.
+struct Edge {
+    std::string what;
+    Point z, c;
+};
+
+std::vector<Edge> EdgesOf(const TrapRim& rim)
+{
+    std::vector<Edge> edges;
+    for (int root = 0; root < rim.period; root++) {
+        Point c, z0;
+        RimPoint(rim, rim.depth, c, z0, root);
+        if (!Accepts(rim.period, z0, c)) {
+            ADD_FAILURE() << "period " << rim.period << " rim at " << rim.angle << ": the attractor is not trapped";
+            continue;
+        }
+        std::vector<double> dirs;
+        for (int k = 0; k < 8; k++)
+            dirs.push_back(k * std::numbers::pi / 4);
+        dirs.push_back(TightRay(rim.period, z0, c));
+        for (double dir : dirs) {
+            double lo = 0, hi = 1;
+            auto at = [&](double t) { return Point{z0.r + t * std::cos(dir), z0.i + t * std::sin(dir)}; };
+            if (Accepts(rim.period, at(hi), c))
+                continue;
+            for (int i = 0; i < 80; i++) {
+                double mid = (lo + hi) / 2;
+                (Accepts(rim.period, at(mid), c) ? lo : hi) = mid;
+            }
+            edges.push_back({"ray at " + std::to_string(dir), at(lo), c});
+        }
+        double lo = rim.depth, hi = 0;
+        for (int i = 0; i < 80; i++) {
+            double mid = (lo + hi) / 2;
+            Point cm, zm;
+            RimPoint(rim, mid, cm, zm, root);
+            (Accepts(rim.period, zm, cm) ? lo : hi) = mid;
+        }
+        Point ce, ze;
+        RimPoint(rim, lo, ce, ze, root);
+        edges.push_back({"C towards the rim, depth " + std::to_string(lo), ze, ce});
+    }
+    return edges;
+}
+
+TEST(EngineTrap, EveryCaseAtTheEdgeOfATrapStaysInItsDisk) {
+    gLoosen = 1.0;
+    for (const TrapRim& rim : kTrapRims)
+        for (const Edge& e : EdgesOf(rim)) {
+            double r = TrapRadius(rim.period, e.z, e.c), worst;
+            EXPECT_TRUE(StaysInItsDisk(rim.period, e.z, e.c, r, &worst))
+                << "period " << rim.period << " rim at " << rim.angle << " depth " << rim.depth << ", " << e.what
+                << ": Z " << e.z.r << " " << e.z.i << " went " << worst << " radii from Z";
+        }
+}
+
+// Each trap with every bound it compares against grown by a little: the
+// cases at its new edge must show a point that leaves its disk. (The
+// bounds of the proofs are tight only along some rays near the rims, so
+// the table holds those rays.)
+TEST(EngineTrap, ATrapLoosenedByALittleIsCaught) {
+    const struct {
+        int period;
+        double loosen;
+    } loosened[] = {{1, 1e-2}, {1, 1e-3}, {2, 1e-2}, {2, 1e-3}};
+    for (const auto& l : loosened) {
+        gLoosen = 1 + l.loosen;
+        int caught = 0, cases = 0;
+        for (const TrapRim& rim : kTrapRims) {
+            if (rim.period != l.period)
+                continue;
+            for (const Edge& e : EdgesOf(rim)) {
+                double worst;
+                cases++;
+                if (!StaysInItsDisk(l.period, e.z, e.c, TrapRadius(l.period, e.z, e.c), &worst))
+                    caught++;
+            }
+        }
+        EXPECT_GT(caught, 0) << "period " << l.period << " loosened by " << l.loosen << ": none of " << cases
+                             << " cases at its edge leaves its disk";
+    }
+    gLoosen = 1.0;
+}
+
+}  // namespace
