@@ -33,7 +33,7 @@ protected:
     platform::Rect BarItem(int index) const {
         platform::Window* w = platform::find_window(main);
         platform::NonClientLayout l = platform::nonclient_layout(*w);
-        auto items = platform::menu_bar_layout(*platform::find_menu(GetMenu(main)));
+        auto items = platform::menu_bar_layout(*platform::find_menu(GetMenu(main)), l.menu_bar.width());
         return items[index].offset(w->rect.left + l.menu_bar.left, w->rect.top + l.menu_bar.top);
     }
 
@@ -214,7 +214,7 @@ TEST_F(MenuTest, PressDragReleasePicksAndAClickElsewhereCloses) {
 TEST_F(MenuTest, PopupsAreWindowsOfTheirOwnAndNeverClipped) {
     MoveWindow(main, 500, 50, 120, 120, TRUE);
     Pump();
-    // "&Mandelbrot" lies past the right edge of so narrow a window; "&File" opens.
+    // A pop-up wider than so narrow a window: "&File" opens.
     host->press_with_alt('F');
     Script({[&] {
         HWND popup = Popup();
@@ -233,6 +233,81 @@ TEST_F(MenuTest, PopupsAreWindowsOfTheirOwnAndNeverClipped) {
     }});
     Pump();
     EXPECT_TRUE(Commands().empty());
+}
+
+struct WrapCase {
+    int width;  // of the frame
+    int lines;  // that the menu bar takes
+};
+
+// A window too narrow for the titles wraps its menu bar onto further lines,
+// as many as the titles need, and the client area gives up their rows.
+// Every title is drawn where it lies, and a click there opens its pop-up
+// below it; in a window 150 pixels wide, Mandelbrot > Start is still a
+// click away.
+TEST_F(MenuTest, ANarrowWindowWrapsItsMenuBarAndEveryTitleIsAClickAway) {
+    const WrapCase cases[] = {{400, 1}, {250, 2}, {150, 3}, {60, 4}};
+    const int kLine = platform::chrome::kMenuBar - 1;
+    for (const WrapCase& c : cases) {
+        SCOPED_TRACE(c.width);
+        host->resize(main, c.width, 400);
+        Pump();
+        platform::present_windows(true);
+        int bar = c.lines * kLine + 1;
+        RECT client;
+        GetClientRect(main, &client);
+        EXPECT_EQ(client.right, c.width - 8);
+        EXPECT_EQ(client.bottom, 400 - 8 - platform::chrome::kCaption - bar);
+        POINT origin{0, 0};
+        ClientToScreen(main, &origin);
+        EXPECT_EQ(origin.y, 50 + 4 + platform::chrome::kCaption + bar) << "the client area starts below the bar";
+        if (c.width == 150) {
+            EXPECT_TRUE(host->screenshot(::testing::TempDir() + "menu_wrapped.png"));
+        }
+        int bottom = 0;
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            platform::Rect title = BarItem(i).intersect(platform::Rect{504, 0, 500 + c.width - 4, origin.y});
+            ASSERT_FALSE(title.empty());
+            EXPECT_LT(title.bottom, origin.y);
+            bottom = std::max(bottom, title.bottom);
+            int ink = 0;
+            for (int y = title.top; y < title.bottom; ++y)
+                for (int x = title.left; x < title.right; ++x) ink += host->screen_at(x, y) == platform::Rgb{0, 0, 0};
+            EXPECT_GT(ink, 20) << "the title is drawn where it lies";
+            g_seen.clear();
+            host->click(title.left + 5, title.top + 5);
+            Script({[&, i] {
+                HWND popup = Popup();
+                ASSERT_NE(popup, nullptr);
+                EXPECT_EQ(platform::find_window(main)->open_bar_item, i);
+                RECT r;
+                GetWindowRect(popup, &r);
+                EXPECT_GE(r.top, title.bottom) << "the pop-up opens below its title";
+                if (i == 3) {
+                    host->click(r.left + 20, r.top + 1 + 5);  // Start
+                } else {
+                    host->press(VK_ESCAPE);
+                    host->press(VK_ESCAPE);
+                }
+            }});
+            Pump();
+            EXPECT_EQ(Commands(), i == 3 ? std::vector<WPARAM>{IDM_START} : std::vector<WPARAM>{});
+            EXPECT_EQ(Popup(), nullptr);
+        }
+        EXPECT_EQ(bottom, 50 + 4 + platform::chrome::kCaption + c.lines * kLine) << "the titles fill the lines";
+        // By keyboard too: Alt+M opens Mandelbrot under its title.
+        host->press_with_alt('M');
+        Script({[&] {
+            RECT r;
+            GetWindowRect(Popup(), &r);
+            EXPECT_GE(r.top, BarItem(3).bottom);
+            EXPECT_LE(r.top, BarItem(3).bottom + 1);
+            host->press(VK_ESCAPE);
+            host->press(VK_ESCAPE);
+        }});
+        Pump();
+    }
 }
 
 TEST_F(MenuTest, BarIsDrawnInTheMenuColourWithTheOpenTitleInverted) {

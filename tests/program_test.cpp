@@ -316,6 +316,23 @@ TEST_F(Program, AKeyboardThatLeftWithAltDownOpensNoMenu) {
     EXPECT_EQ(Run(), 0);
 }
 
+// In a window 150 pixels wide the menu bar wraps onto three lines, and
+// Mandelbrot > Start, chosen by mouse on the third, renders a picture the
+// size of the smaller client area.
+TEST_F(Program, ANarrowWindowStartsByMouseFromAWrappedMenuBar) {
+    Then([&] { host_->resize(Main(), 150, 400); });
+    Then([&] {
+        EXPECT_EQ(xWinSize, 142);
+        EXPECT_EQ(yWinSize, 400 - 8 - platform::chrome::kCaption - (3 * (platform::chrome::kMenuBar - 1) + 1) - 30);
+        ClickMenu(3, 0);
+    });
+    Then([&] {
+        ASSERT_NE(hMandelbrotDIB, nullptr);
+        EXPECT_EQ(MatchingRows(kDefaultView, 256), yWinSize);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(Program, BothPictureAttemptsFailingRendersNothing) {
     Then([&] {
         platform::InjectFault(platform::Fault::GlobalAlloc, 0, 2);

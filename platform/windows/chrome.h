@@ -20,7 +20,7 @@ Pixel sys_color(int index);
 constexpr int kFrame = 4;       // sizing frame and dialog frame
 constexpr int kBorder = 1;      // a thin border
 constexpr int kCaption = 24;    // caption rows, its bottom line included
-constexpr int kMenuBar = 22;    // menu bar rows, its bottom line included
+constexpr int kMenuBar = 22;    // a menu bar of one line of titles, its bottom line included
 constexpr int kMenuItemHeight = 18;
 constexpr int kMenuSeparatorHeight = 9;
 

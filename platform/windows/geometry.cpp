@@ -24,7 +24,13 @@ Insets frame_insets(DWORD style, DWORD ex_style, bool has_menu_bar) {
     return in;
 }
 
-Insets frame_insets(const Window& w) { return frame_insets(w.style, w.ex_style, !is_child(w) && find_menu(w.menu)); }
+// The menu bar takes as many lines as its titles need at the window's width.
+Insets frame_insets(const Window& w) {
+    Insets in = frame_insets(w.style, w.ex_style, false);
+    if (const Menu* m = is_child(w) ? nullptr : find_menu(w.menu))
+        in.top += menu_bar_height(*m, w.rect.width() - in.left - in.right);
+    return in;
+}
 
 Rect window_rect_on_surface(const Window& w) {
     if (!is_child(w)) return Rect{0, 0, w.rect.width(), w.rect.height()};

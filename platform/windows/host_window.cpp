@@ -2,9 +2,7 @@
 // frame, state, title, class and icon, and the part of its frame that a
 // window manager stands in for.
 #include "platform/core/charset.h"
-#include "platform/windows/chrome.h"
 #include "platform/windows/internal.h"
-#include "platform/windows/menu.h"
 
 namespace platform {
 
@@ -28,9 +26,8 @@ void sync_host_window(Window& w) {
     hw.title = utf8_of_text(w.text);
     hw.class_name = w.cls ? w.cls->name : "";
     if (w.host_kind != HostWindow::Kind::Popup) {
-        Insets in = frame_insets(w);
-        int bar = find_menu(w.menu) ? chrome::kMenuBar : 0;
-        hw.wm_frame = Edges{in.left, in.top - bar, in.right, in.bottom};
+        Insets in = frame_insets(w.style, w.ex_style, false);
+        hw.wm_frame = Edges{in.left, in.top, in.right, in.bottom};
     }
     hw.sizable = (w.style & WS_THICKFRAME) != 0;
     hw.icon = w.cls ? w.cls->icon : nullptr;

@@ -83,7 +83,9 @@ inline bool is_child(const Window& w) { return (w.style & WS_CHILD) != 0; }
 // The top-level window whose surface a window draws into.
 Window* top_level_of(Window* w);
 
-// Frame widths on each side, from the style (caption and menu bar included).
+// Frame widths on each side: from the style, with the caption and a menu
+// bar of one line (as AdjustWindowRect reckons); and a window's own, whose
+// menu bar takes as many lines as its titles need at the window's width.
 struct Insets {
     int left = 0, top = 0, right = 0, bottom = 0;
 };

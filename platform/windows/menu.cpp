@@ -94,15 +94,25 @@ void add_menu_resource(const char* name, const MENUITEMTEMPLATE* items) {
     menu_resources().push_back(MenuResource{name, items});
 }
 
-std::vector<Rect> menu_bar_layout(const Menu& bar) {
+std::vector<Rect> menu_bar_layout(const Menu& bar, int width) {
+    constexpr int kLine = chrome::kMenuBar - 1;
     std::vector<Rect> out;
-    int x = 0;
+    int x = 0, y = 0;
     for (const MenuItem& i : bar.items) {
-        int w = chrome::text_width(i.text) + 2 * kBarItemPad;
-        out.push_back(Rect{x, 0, x + w, chrome::kMenuBar - 1});
-        x += w;
+        if (i.bar_width < 0) i.bar_width = chrome::text_width(i.text) + 2 * kBarItemPad;
+        if (x > 0 && x + i.bar_width > width) {
+            x = 0;
+            y += kLine;
+        }
+        out.push_back(Rect{x, y, x + i.bar_width, y + kLine});
+        x += i.bar_width;
     }
     return out;
+}
+
+int menu_bar_height(const Menu& bar, int width) {
+    std::vector<Rect> items = menu_bar_layout(bar, width);
+    return items.empty() ? chrome::kMenuBar : items.back().bottom + 1;
 }
 
 std::vector<Rect> popup_layout(const Menu& popup, int& width, int& height) {
@@ -142,7 +152,7 @@ int text_top(const Rect& r) { return r.top + (r.height() - chrome::text_height()
 void draw_menu_bar(Surface& s, const Rect& bar, const Menu& menu, int open) {
     s.fill(Rect{bar.left, bar.top, bar.right, bar.bottom - 1}, chrome::sys_color(COLOR_MENU));
     s.fill(Rect{bar.left, bar.bottom - 1, bar.right, bar.bottom}, chrome::sys_color(COLOR_WINDOWFRAME));
-    std::vector<Rect> items = menu_bar_layout(menu);
+    std::vector<Rect> items = menu_bar_layout(menu, bar.width());
     Rect clip{bar.left, bar.top, bar.right, bar.bottom - 1};
     for (size_t i = 0; i < items.size(); ++i) {
         Rect r = items[i].offset(bar.left, bar.top);

@@ -16,6 +16,7 @@ struct MenuItem {
     UINT id = 0;
     std::string text;
     HMENU popup = nullptr;
+    mutable int bar_width = -1;  // its width as a menu-bar title, worked out when first asked
     bool separator() const { return (flags & MF_SEPARATOR) != 0; }
     bool enabled() const { return !(flags & (MF_GRAYED | MF_DISABLED)); }
 };
@@ -32,8 +33,14 @@ size_t live_menus();
 // Menu resources by name, compared without regard to case.
 void add_menu_resource(const char* name, const MENUITEMTEMPLATE* items);
 
-// Where each menu-bar item lies, relative to the menu bar's top left.
-std::vector<Rect> menu_bar_layout(const Menu& bar);
+// Where each menu-bar item lies, relative to the top left of a menu bar
+// `width` wide. The titles run from left to right, and one that does not
+// fit in what is left of a line starts the next, so a narrow bar wraps
+// onto further lines (a title wider than the whole bar has a line of its
+// own). The bar's height takes in every line and the bottom line below
+// them: kMenuBar for a bar of one line.
+std::vector<Rect> menu_bar_layout(const Menu& bar, int width);
+int menu_bar_height(const Menu& bar, int width);
 // The size of a pop-up, its border included, and where each item lies in it.
 std::vector<Rect> popup_layout(const Menu& popup, int& width, int& height);
 

@@ -104,11 +104,17 @@ Rect entry_rect(const Tracker& t, int e) {
     if (is_system_entry(t, e)) return l.sys_box.offset(ox, oy);
     Menu* bar = find_menu(t.bar);
     if (!bar || l.menu_bar.empty()) return Rect{};
-    std::vector<Rect> items = menu_bar_layout(*bar);
+    std::vector<Rect> items = menu_bar_layout(*bar, l.menu_bar.width());
     int i = bar_index(t, e);
     if (i < 0 || i >= static_cast<int>(items.size())) return Rect{};
     Rect r = items[i].offset(l.menu_bar.left + ox, l.menu_bar.top + oy);
     return r.intersect(l.menu_bar.offset(ox, oy));
+}
+
+// The bottom of the menu bar on the screen.
+int bar_bottom(const Tracker& t) {
+    Window* w = find_window(t.owner);
+    return w ? nonclient_layout(*w).menu_bar.bottom + w->rect.top : 0;
 }
 
 int entry_at(const Tracker& t, int x, int y) {
@@ -180,7 +186,10 @@ void open_entry(Tracker& t, int e, bool select_first, bool select_last = false) 
     int width = 0, height = 0;
     popup_layout(*m, width, height);
     Rect at = entry_rect(t, e);
-    int x = at.left, y = at.bottom + 1;  // below the bar's bottom line
+    // Just below the title: below the bar's bottom line (or the caption's)
+    // from its last line, over the lines below it from any other.
+    int x = at.left, y = at.bottom + 1;
+    if (!is_system_entry(t, e) && at.bottom + 1 < bar_bottom(t)) y = at.bottom;
     x = std::max(0, std::min(x, display().width() - width));
     if (y + height > display().height()) y = std::max(0, at.top - height);
     ensure_menu_class();

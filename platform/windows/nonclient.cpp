@@ -28,9 +28,9 @@ NonClientLayout nonclient_layout(const Window& w) {
         if (w.style & WS_MINIMIZEBOX) l.min_box = Rect{right - box, y, right, y + box};
         y += chrome::kCaption;
     }
-    if (!is_child(w) && find_menu(w.menu)) {
-        l.menu_bar = Rect{inner.left, y, inner.right, y + chrome::kMenuBar};
-        y += chrome::kMenuBar;
+    if (const Menu* m = is_child(w) ? nullptr : find_menu(w.menu)) {
+        l.menu_bar = Rect{inner.left, y, inner.right, y + menu_bar_height(*m, inner.width())};
+        y = l.menu_bar.bottom;
     }
     l.client = Rect{inner.left, y, inner.right, inner.bottom};
     return l;

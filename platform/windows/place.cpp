@@ -68,6 +68,7 @@ void send_move(Window& w) {
 void set_window_rect(Window& w, const Rect& rect, UINT size_type) {
     Rect old = w.rect;
     Rect old_client = client_rect(w);
+    int old_client_top = client_rect_on_surface(w).top;
     w.rect = rect;
     if (rect.width() < 0) w.rect.right = w.rect.left;
     if (rect.height() < 0) w.rect.bottom = w.rect.top;
@@ -87,8 +88,11 @@ void set_window_rect(Window& w, const Rect& rect, UINT size_type) {
     if (moved && w.sized_once) send_move(w);
     if (now_client != old_client || size_type != SIZE_RESTORED) {
         UINT style = w.cls ? w.cls->style : 0;
+        // A menu bar that wrapped onto more lines, or fewer, moved what the
+        // client area showed: all of it is drawn again.
         bool whole = ((style & CS_HREDRAW) && now_client.width() != old_client.width()) ||
-                     ((style & CS_VREDRAW) && now_client.height() != old_client.height());
+                     ((style & CS_VREDRAW) && now_client.height() != old_client.height()) ||
+                     client_rect_on_surface(w).top != old_client_top;
         if (whole) {
             invalidate(w, now_client, true);
         } else {

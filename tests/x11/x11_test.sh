@@ -198,6 +198,19 @@ resize)
     timeout 5 xdotool windowsize "$WIN" 500 400
     wait_line "size 500 378"
     ;;
+narrow_menu)
+    use_shared_server
+    start_probe
+    # 142 pixels of the X window are a frame of 150: the menu bar wraps onto
+    # three lines (64 rows), which the window shows above the client area,
+    # and "Mandelbrot" begins the third.
+    timeout 5 xdotool windowsize "$WIN" 142 300
+    wait_line "size 142 236"
+    timeout 5 xdotool mousemove --window "$WIN" 20 52 click 1
+    wait_popup
+    timeout 5 xdotool mousemove --window "$POPUP" 20 10 click 1
+    wait_line "command 104"
+    ;;
 hidpi)
     start_server
     "$XSEND" set-dpi 192 || fail "cannot set Xft.dpi"
