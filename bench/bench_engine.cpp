@@ -133,12 +133,37 @@ extern "C" __attribute__((weak)) double BenchWholeProgramSeconds(const MANDELVIE
     return -1.0;
 }
 
+/*
+ * --whole W H LIMIT LEFT TOP RIGHT BOTTOM: only the whole program on the
+ * headless host, on a view given as the Options dialog would read it, for
+ * comparing the page with; one line, "whole", the best time in seconds of
+ * `renders` renders and "exact" or "DIFFERS".
+ */
+static int WholeOnly(char** a, int renders)
+{
+    int xMax = std::atoi(a[0]), yMax = std::atoi(a[1]), limit = std::atoi(a[2]);
+    MANDELVIEW view = {std::strtod(a[3], nullptr), std::strtod(a[4], nullptr), std::strtod(a[5], nullptr),
+                       std::strtod(a[6], nullptr)};
+    if (xMax < 1 || yMax < 1 || xMax > 8192 || yMax > 8192 || limit < 3 || limit > 65535) {
+        std::fprintf(stderr, "bench_engine: --whole takes a size of 1 to 8192 and a limit of 3 to 65535\n");
+        return 2;
+    }
+    double t = BenchWholeProgramSeconds(&view, xMax, yMax, (uint16_t)limit, renders);
+    if (t == -1.0) {
+        std::fprintf(stderr, "bench_engine: the program did not render\n");
+        return 1;
+    }
+    std::printf("whole\t%.6f\t%s\n", t < 0 ? 0.0 : t, t < 0 ? "DIFFERS" : "exact");
+    return t < 0 ? 1 : 0;
+}
+
 int main(int argc, char** argv)
 {
     double budget = 2.0; /* seconds of reference loop per view */
     bool programOnly = false; /* --program: only the whole program against the engine */
     const char* only = nullptr; /* --views ACE: only the views of these letters */
     int renders = 5;            /* --renders N: renders of each view through the program */
+    char** whole = nullptr;     /* --whole ...: only this view through the program */
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--quick"))
             budget = 0.3;
@@ -148,11 +173,18 @@ int main(int argc, char** argv)
             only = argv[++i];
         else if (!std::strcmp(argv[i], "--renders") && i + 1 < argc && std::atoi(argv[i + 1]) > 0)
             renders = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--whole") && i + 7 < argc) {
+            whole = argv + i + 1;
+            i += 7;
+        }
         else {
-            std::fprintf(stderr, "usage: bench_engine [--quick] [--program] [--views LETTERS] [--renders N]\n");
+            std::fprintf(stderr, "usage: bench_engine [--quick] [--program] [--views LETTERS] [--renders N]\n"
+                                 "       bench_engine [--renders N] --whole W H LIMIT LEFT TOP RIGHT BOTTOM\n");
             return 2;
         }
     }
+    if (whole)
+        return WholeOnly(whole, renders);
     auto chosen = [only](const View& v) { return !only || std::strchr(only, v.name[0]); };
     int cores = PoolProcessors();
     bool allExact = true;

@@ -39,3 +39,42 @@ vorn_page_driver() {
         { echo "vorn: npm could not install the browser driver of tests/web/package-lock.json" >&2; return 1; }
     cp "$lock" "$stamp"
 }
+
+# vorn_page_bench NATIVE [--quick]: the whole page in Chromium against the
+# whole program built natively (NATIVE, bench_engine), on the same views,
+# and the engine alone in the same browser (the WebAssembly benchmark that
+# vorn_web_bench built, in a page of its own); run after vorn_web_bench.
+vorn_page_bench() {
+    local native="$1"
+    shift
+    local engine="$VORN_ROOT/build/web-bench/bench/wasm" out log
+    if ! log=$(vorn_page_build -DVORN_TESTS=OFF 2>&1); then
+        echo "$log" >&2
+        return 1
+    fi
+    vorn_page_driver || return 1
+    [ -f "$engine/bench_wasm.js" ] || { echo "vorn: no WebAssembly benchmark in $engine" >&2; return 1; }
+    cp "$VORN_ROOT/bench/page/engine.html" "$engine/"
+    out="$(VORN_WEB_DIR="$VORN_PAGE_DIR" NODE_PATH="$VORN_PAGE_DRIVER/node_modules" \
+        node "$VORN_ROOT/bench/page/bench_page.js" --native "$native" --engine "$engine" "$@")" || return 1
+    printf '%s\n' "$out" | awk -F'\t' '
+        $1 == "page" { order[++n] = $2; page[$2] = $3; nat[$2] = $4; frames[$2] = $5; cores = $6
+                       if ($7 != "exact") bad = bad " native:" $2 }
+        $1 == "engine" { one[$2] = $7; eng[$2] = $5 * $6 / $8; threads = $4; if ($9 != "exact") bad = bad " engine:" $2 }
+        END {
+            printf "\nThe whole page in Chromium (told of %d processors; the engine uses %d threads) against the whole\n", cores, threads
+            printf "program natively (headless host), the same views and sizes, taking turns in this run; a page render\n"
+            printf "is timed from the key that chose Start to the last frame that drew on the canvas\n\n"
+            printf "%-5s %9s %9s %9s %11s %9s %11s %7s %9s\n", "view", "page", "native", "page/", "engine in", "page/", "engine/", "frames", "engine one"
+            printf "%-5s %9s %9s %9s %11s %9s %11s %7s %9s\n", "", "ms", "ms", "native", "Chromium ms", "engine", "native", "", "G/s"
+            for (i = 1; i <= n; i++) {
+                k = order[i]
+                printf "%-5s %9.1f %9.1f %9.2f %11.1f %9.2f %11.2f %7d %9.2f\n", k, page[k] * 1e3, nat[k] * 1e3,
+                    page[k] / nat[k], eng[k] * 1e3, page[k] / eng[k], eng[k] / nat[k], frames[k], one[k] / 1e9
+            }
+            printf "\ngoal: page/native <= 2.0 on E (typed into Options as closely as its fields take E)\n"
+            printf "engine in Chromium: the engine alone on every thread of the page, rows asked bottom-up (bench_wasm);\n"
+            printf "page/engine is what the page adds to it (hand-over, presents, frames), engine/native what WebAssembly costs\n"
+            printf "results %s\n", bad == "" ? "bit-exact everywhere" : "DIFFER:" bad
+        }'
+}

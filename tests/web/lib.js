@@ -43,9 +43,10 @@ function requireSetup() {
     assert.ok(kReference && fs.existsSync(kReference), `VORN_WEB_REFERENCE=${kReference} is no tool`);
 }
 
-function startServer({ isolated = true } = {}) {
+// The page's server (or one of another folder's), on a free port.
+function startServer({ isolated = true, root = kPage } = {}) {
     return new Promise((resolve, reject) => {
-        const server = serve(kPage, 0, { isolated, quiet: true }, (address) =>
+        const server = serve(root, 0, { isolated, quiet: true }, (address) =>
             resolve({ address, close: () => new Promise((done) => { server.closeAllConnections?.(); server.close(done); }) }));
         server.on('error', reject);
     });
