@@ -5,9 +5,12 @@
 #include "platform/clipboard/clipboard.h"
 
 #include <array>
+#include <cstring>
 #include <optional>
+#include <string>
 
 #include "platform/clipboard/host.h"
+#include "platform/core/charset.h"
 #include "platform/core/faults.h"
 #include "platform/gdi/objects.h"
 #include "platform/memory/blocks.h"
@@ -76,6 +79,25 @@ void set_clipboard_changed_hook(ClipboardChanged hook) { clipboard().hook = std:
 void clipboard_taken_away() {
     if (clipboard().opener) return;
     release_all();
+}
+
+void clipboard_offered_text(std::string_view utf8) {
+    if (clipboard().opener) return;
+    release_all();
+    std::string text;
+    for (uint32_t c : decode_utf8(utf8.substr(0, utf8.find('\0')))) {
+        unsigned char ch = char_of_unicode(c);
+        text.push_back(static_cast<char>(ch ? ch : '?'));
+    }
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    char* p = block ? static_cast<char*>(GlobalLock(block)) : nullptr;
+    if (!p) {
+        if (block) GlobalFree(block);
+        return;
+    }
+    std::memcpy(p, text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    find_format(CF_TEXT)->data = block;
 }
 
 void reset_clipboard() {

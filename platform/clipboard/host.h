@@ -42,6 +42,13 @@ HANDLE clipboard_handle(UINT format);
 // as if emptied. Ignored while the clipboard is open.
 void clipboard_taken_away();
 
+// Another program's text became the desktop's clipboard: what this one
+// holds is freed, and the text (UTF-8, up to its first NUL, each character
+// the program's set lacks as "?") is held as CF_TEXT, as if that program
+// had put it there, so that a field pastes it. The hook is not called.
+// Ignored while the clipboard is open.
+void clipboard_offered_text(std::string_view utf8);
+
 // Frees the contents and closes the clipboard, for the end of a test or of
 // the program. The hook is kept.
 void reset_clipboard();

@@ -1,0 +1,75 @@
+#include "platform/host/wayland/outputs.h"
+
+#include <algorithm>
+
+namespace platform {
+
+const wl_output_listener Outputs::kListener = {on_geometry, on_mode, on_done, on_scale, nullptr, nullptr};
+
+Outputs::~Outputs() {
+    for (auto& o : outputs_)
+        if (o->output) wl_output_destroy(o->output);
+}
+
+void Outputs::add(wl_output* output, uint32_t name) {
+    auto o = std::make_unique<Output>();
+    o->owner = this;
+    o->output = output;
+    o->name = name;
+    wl_output_add_listener(output, &kListener, o.get());
+    outputs_.push_back(std::move(o));
+}
+
+bool Outputs::remove(uint32_t name) {
+    auto it = std::find_if(outputs_.begin(), outputs_.end(), [&](const auto& o) { return o->name == name; });
+    if (it == outputs_.end()) return false;
+    wl_output_destroy((*it)->output);
+    outputs_.erase(it);
+    if (changed) changed();
+    return true;
+}
+
+const Output* Outputs::find(const wl_output* output) const {
+    for (const auto& o : outputs_)
+        if (o->output == output) return o.get();
+    return nullptr;
+}
+
+const Output* Outputs::first() const {
+    for (const auto& o : outputs_)
+        if (o->done && o->width() > 0 && o->height() > 0) return o.get();
+    return nullptr;
+}
+
+int Outputs::scale_of(const std::vector<wl_output*>& on) const {
+    int scale = 0;
+    for (const auto& o : outputs_) {
+        if (!o->done) continue;
+        if (on.empty() || std::find(on.begin(), on.end(), o->output) != on.end()) scale = std::max(scale, o->scale);
+    }
+    return std::max(scale, 1);
+}
+
+void Outputs::on_geometry(void* data, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
+                          const char*, int32_t transform) {
+    static_cast<Output*>(data)->transform = transform;
+}
+
+void Outputs::on_mode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
+    if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
+    auto* o = static_cast<Output*>(data);
+    o->mode_width = width;
+    o->mode_height = height;
+}
+
+void Outputs::on_scale(void* data, wl_output*, int32_t factor) {
+    static_cast<Output*>(data)->scale = std::max(factor, 1);
+}
+
+void Outputs::on_done(void* data, wl_output*) {
+    auto* o = static_cast<Output*>(data);
+    o->done = true;
+    if (o->owner->changed) o->owner->changed();
+}
+
+}  // namespace platform
