@@ -5,8 +5,12 @@ VORN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # What building, testing and running need, as Debian 12 packages.
 VORN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev
-    libx11-dev libxext-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-liberation)
-VORN_TEST_PACKAGES=(xvfb xauth xdotool xclip x11-utils desktop-file-utils fonttools)
+    libx11-dev libxext-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-liberation
+    libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev)
+# The X server and the Wayland compositor of the tests, and the tools that
+# drive and read them.
+VORN_TEST_PACKAGES=(xvfb xauth xdotool xclip x11-utils desktop-file-utils fonttools
+    sway wtype grim wl-clipboard jq util-linux)
 # What ./scripts/package and its test need besides.
 VORN_PACKAGE_PACKAGES=(build-essential dpkg-dev debhelper lintian man-db)
 

@@ -6,9 +6,10 @@ namespace platform {
 
 const wl_output_listener Outputs::kListener = {on_geometry, on_mode, on_done, on_scale, nullptr, nullptr};
 
-Outputs::~Outputs() {
+void Outputs::clear() {
     for (auto& o : outputs_)
         if (o->output) wl_output_destroy(o->output);
+    outputs_.clear();
 }
 
 void Outputs::add(wl_output* output, uint32_t name) {

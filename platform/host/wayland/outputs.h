@@ -29,7 +29,9 @@ struct Output {
 
 class Outputs {
 public:
-    ~Outputs();
+    ~Outputs() { clear(); }
+    // Lets go of every output (before the connection closes).
+    void clear();
 
     // Takes an output the registry announced, and forgets one it withdrew.
     void add(wl_output* output, uint32_t name);

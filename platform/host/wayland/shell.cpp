@@ -95,6 +95,7 @@ void make_surface(ShellWindow& w) {
     w.server_side = false;
     w.suggested_width = w.suggested_height = 0;
     w.logical_width = w.logical_height = 0;
+    w.committed_width = w.committed_height = 0;
     w.buffer_scale = 1;
 }
 
@@ -198,6 +199,8 @@ bool commit(ShellWindow& w) {
     }
     for (const Rect& r : damage) wl_surface_damage_buffer(w.surface, r.left, r.top, r.width(), r.height());
     xdg_surface_set_window_geometry(w.xdg, 0, 0, std::max(w.logical_width, 1), std::max(w.logical_height, 1));
+    w.committed_width = std::max(w.logical_width, 1);
+    w.committed_height = std::max(w.logical_height, 1);
     w.frame = wl_surface_frame(w.surface);
     wl_callback_add_listener(w.frame, &kFrameListener, &w);
     wl_surface_commit(w.surface);

@@ -76,8 +76,10 @@ struct ShellWindow {
     std::vector<wl_output*> outputs;  // the outputs the surface is on
     int preferred_scale = 0;    // in 120ths, as fractional-scale-v1 gives it; 0 while unknown
 
-    // The logical size last committed, and how its buffer maps onto it.
+    // The logical size to commit, the size last committed, and how the
+    // buffer maps onto it.
     int logical_width = 0, logical_height = 0;
+    int committed_width = 0, committed_height = 0;
     int buffer_scale = 1;       // without a viewport
     SurfaceBuffers buffers;
 

@@ -53,6 +53,7 @@ WaylandHost::~WaylandHost() {
     windows_.entries().clear();
     seat_.reset();
     outputs_.changed = nullptr;
+    outputs_.clear();
     close_connection(c_);
 }
 
@@ -295,7 +296,11 @@ void WaylandHost::configured(ShellWindow& w, int width, int height) {
     // The decoration is settled now: what the surface shows follows it.
     fit_buffers(*e);
     convert(*e, {});
-    if (w.toplevel && width > 0 && height > 0 &&
+    // A size the compositor suggests is the user's resize; one that only
+    // repeats what the window committed (a floating window's size, echoed
+    // back) or what it suggested before is none.
+    bool echo = width == w.committed_width && height == w.committed_height;
+    if (w.toplevel && width > 0 && height > 0 && !echo &&
         (width != e->last_suggested_w || height != e->last_suggested_h)) {
         e->last_suggested_w = width;
         e->last_suggested_h = height;
