@@ -30,6 +30,8 @@ fail() {
     [ -f "$RUN/out" ] && { echo "--- program stdout" >&2; cat "$RUN/out" >&2; }
     [ -f "$RUN/err" ] && { echo "--- program stderr" >&2; cat "$RUN/err" >&2; }
     [ -f "$RUN/sway.log" ] && { echo "--- sway (last lines)" >&2; tail -5 "$RUN/sway.log" >&2; }
+    # VORN_WAYLAND_KEEP=FOLDER keeps the screenshots and logs of a failure.
+    [ -n "${VORN_WAYLAND_KEEP:-}" ] && cp -r "$RUN" "$VORN_WAYLAND_KEEP/$CASE"
     exit 1
 }
 skip() { echo "SKIP ($CASE): $*"; exit 77; }
@@ -64,8 +66,10 @@ SESSION_ENV=(PATH=/usr/bin:/bin HOME="$RUN" XDG_RUNTIME_DIR="$RUN" LANG=C.UTF-8)
 # start_sway [OUTPUT SETTINGS...]: a headless sway with one output,
 # 1280x1024 at scale 1 unless told; floating windows that keep the size
 # they ask for, no XWayland. Sets WAYLAND_DISPLAY and SWAYSOCK in the
-# session.
+# session, and SCALE to the output's integer scale.
 start_sway() {
+    SCALE=1
+    [[ "$*" =~ scale\ ([0-9]+) ]] && SCALE="${BASH_REMATCH[1]}"
     for tool in sway swaymsg wtype grim wl-paste jq; do
         command -v "$tool" >/dev/null || skip "$tool is not installed"
     done
@@ -97,6 +101,8 @@ CONF
     as_user "$RUN/pointer_device" $size <"$RUN/pointer.in" >"$RUN/pointer.out" 2>&1 &
     exec 9>"$RUN/pointer.in"
     poll 10 grep -q ready "$RUN/pointer.out" || fail "no pointer device: $(cat "$RUN/pointer.out")"
+    # The cursor waits in a corner, away from where windows show.
+    pointer move 0 0
 }
 
 # start_program [VARIABLE=VALUE...]: starts the program in the session, with
@@ -115,6 +121,14 @@ start_program() {
     CLIENT_PID="$(cat "$RUN/pid")"
     poll 10 find_window "$TITLE" || fail "no window of the program"
     poll 10 focused "$TITLE" || fail "the main window never took the keyboard"
+    poll 10 painted "$TITLE" || fail "the main window never showed what it draws"
+}
+
+# painted TITLE: a screenshot shows more than one colour where the window is.
+painted() {
+    window_rect "$1"
+    shot painted
+    "$SHOTCHECK" blocks "$RUN/painted.png" $((SCALE * X)) $((SCALE * Y)) $((SCALE * W)) $((SCALE * H)) 1 2>/dev/null
 }
 
 # tree: the windows sway shows, one a line: shell, app_id, focused (0/1),

@@ -57,10 +57,13 @@ start_long_render() {
 }
 
 # drag FROM_X FROM_Y TO_X TO_Y: the left button held from one point of the
-# screen (logical pixels) to another, in steps.
+# screen (logical pixels) to another, in steps. The steps wait until the
+# program has heard of the press, as a hand would: a move or resize that
+# the press hands to the compositor starts from where the pointer is then.
 drag() {
     pointer move "$1" "$2"
     pointer press
+    sleep 0.3
     local i
     for i in 1 2 3 4; do
         pointer move $(( $1 + ($3 - $1) * i / 4 )) $(( $2 + ($4 - $2) * i / 4 ))

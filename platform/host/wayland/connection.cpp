@@ -37,6 +37,7 @@ void registry_global(void* data, wl_registry* registry, uint32_t name, const cha
         xdg_wm_base_add_listener(c->wm_base, &kWmBaseListener, c);
     } else if (what == wl_seat_interface.name && !c->seat && version >= 4) {
         c->seat = bind<wl_seat>(registry, name, &wl_seat_interface, version, 5);
+        if (c->seat_added) c->seat_added(c->seat);
     } else if (what == wl_data_device_manager_interface.name && version >= 3) {
         c->data_device_manager =
             bind<wl_data_device_manager>(registry, name, &wl_data_device_manager_interface, version, 3);
@@ -156,7 +157,6 @@ bool open_connection(WaylandConnection& c, std::string& error) {
     if (wl_display_roundtrip(c.display) < 0 || wl_display_roundtrip(c.display) < 0) {
         error = "vorn: the Wayland compositor WAYLAND_DISPLAY=\"" + std::string(name ? name : "") +
                 "\" ended the connection while it was being set up";
-        close_connection(c);
         return false;
     }
     const char* missing = !c.compositor ? "wl_compositor 4"
@@ -166,7 +166,6 @@ bool open_connection(WaylandConnection& c, std::string& error) {
     if (missing) {
         error = std::string("vorn: the Wayland compositor WAYLAND_DISPLAY=\"") + (name ? name : "") + "\" offers no " +
                 missing + ", which the program needs";
-        close_connection(c);
         return false;
     }
     return true;

@@ -36,9 +36,11 @@ struct WaylandConnection {
     wp_fractional_scale_manager_v1* fractional_scale = nullptr;
     bool lost = false;
 
-    // Called for each wl_output the registry announces, and with the name
-    // of each global it withdraws.
+    // Called for each wl_output the registry announces, for the seat as it
+    // is bound (so that its first capabilities are heard), and with the
+    // name of each global it withdraws.
     std::function<void(wl_output*, uint32_t name)> output_added;
+    std::function<void(wl_seat*)> seat_added;
     std::function<void(uint32_t name)> global_removed;
 
     // Sends what is queued, waiting while the socket is full. False once
@@ -55,7 +57,7 @@ struct WaylandConnection {
 
 // Opens the display named by WAYLAND_DISPLAY (or the compositor's default
 // socket) and binds the globals. On failure returns false with one line in
-// `error` that says why.
+// `error` that says why; the caller still closes what was opened.
 bool open_connection(WaylandConnection& c, std::string& error);
 // Lets go of the globals and closes the display.
 void close_connection(WaylandConnection& c);

@@ -19,10 +19,9 @@ const wl_pointer_listener Seat::kPointerListener = {on_enter,  on_leave,       o
 const wl_keyboard_listener Seat::kKeyboardListener = {on_keymap, on_key_enter, on_key_leave,
                                                       on_key,    on_modifiers, on_repeat_info};
 
-Seat::Seat(wl_seat* seat, wl_shm* shm, wl_compositor* compositor, SeatEvents& events, std::function<Millis()> clock)
-    : seat_(seat), shm_(shm), compositor_(compositor), events_(events), clock_(std::move(clock)) {
+Seat::Seat(wl_seat* seat, const WaylandConnection& c, SeatEvents& events, std::function<Millis()> clock)
+    : seat_(seat), c_(c), events_(events), clock_(std::move(clock)) {
     xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    cursor_surface_ = wl_compositor_create_surface(compositor_);
     wl_seat_add_listener(seat_, &kSeatListener, this);
 }
 
@@ -80,13 +79,15 @@ uint32_t Seat::serial_at(Millis time) const {
 // The pointer.
 
 void Seat::show_cursor(uint32_t serial) {
+    if (!c_.compositor || !c_.shm) return;
+    if (!cursor_surface_) cursor_surface_ = wl_compositor_create_surface(c_.compositor);
     int scale = pointer_surface_ ? std::max(events_.cursor_scale(pointer_surface_), 1) : 1;
     if (!cursor_theme_ || cursor_theme_scale_ != scale) {
         if (cursor_theme_) wl_cursor_theme_destroy(cursor_theme_);
         const char* size_text = std::getenv("XCURSOR_SIZE");
         int size = size_text ? std::atoi(size_text) : 0;
         if (size <= 0 || size > 256) size = 24;
-        cursor_theme_ = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), size * scale, shm_);
+        cursor_theme_ = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), size * scale, c_.shm);
         cursor_theme_scale_ = scale;
     }
     wl_cursor* cursor = nullptr;
@@ -271,7 +272,6 @@ bool Seat::take_repeat(Millis now, HostEvent& out) {
     out.kind = repeat_vk_ ? HostEventKind::KeyDown : HostEventKind::Char;
     out.vk = repeat_vk_;
     out.ch = repeat_ch_;
-    out.repeat = true;
     out.time = repeat_next_;
     repeat_next_ += Millis(std::max(1000 / std::max(repeat_rate_, 1), 1));
     // A repeat long overdue (the program was busy) does not come as a burst.

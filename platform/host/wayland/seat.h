@@ -22,6 +22,7 @@
 #include <string>
 
 #include "platform/host/host.h"
+#include "platform/host/wayland/connection.h"
 #include "platform/messages/messages.h"
 
 struct wl_cursor_theme;
@@ -44,7 +45,10 @@ public:
 
 class Seat {
 public:
-    Seat(wl_seat* seat, wl_shm* shm, wl_compositor* compositor, SeatEvents& events, std::function<Millis()> clock);
+    // Listens to the seat at once; the shm and the compositor of the
+    // connection, for the cursor, are looked for when the pointer enters a
+    // window.
+    Seat(wl_seat* seat, const WaylandConnection& c, SeatEvents& events, std::function<Millis()> clock);
     ~Seat();
     Seat(const Seat&) = delete;
     Seat& operator=(const Seat&) = delete;
@@ -96,8 +100,7 @@ private:
     void follow_modifiers();
 
     wl_seat* seat_;
-    wl_shm* shm_;
-    wl_compositor* compositor_;
+    const WaylandConnection& c_;
     SeatEvents& events_;
     std::function<Millis()> clock_;
 

@@ -30,15 +30,15 @@ std::unique_ptr<WaylandHost> WaylandHost::open(std::string& error) {
     WaylandHost* self = h.get();
     h->c_.output_added = [self](wl_output* output, uint32_t name) { self->outputs_.add(output, name); };
     h->c_.global_removed = [self](uint32_t name) { self->outputs_.remove(name); };
+    h->c_.seat_added = [self](wl_seat* seat) {
+        self->seat_ = std::make_unique<Seat>(seat, self->c_, static_cast<SeatEvents&>(*self),
+                                             [self] { return self->now(); });
+    };
     h->outputs_.changed = [self] { self->update_scale(); };
-    if (!open_connection(h->c_, error)) return nullptr;
+    if (!open_connection(h->c_, error)) return nullptr;  // the destructor lets go of what was had
     const char* decorations = std::getenv("VORN_WAYLAND_DECORATIONS");
     h->decline_decorations_ = decorations && std::strcmp(decorations, "client") == 0;
-    if (h->c_.seat) {
-        h->seat_ = std::make_unique<Seat>(h->c_.seat, h->c_.shm, h->c_.compositor, static_cast<SeatEvents&>(*self),
-                                          [self] { return self->now(); });
-        h->data_ = std::make_unique<DataDevice>(h->c_, *h->seat_);
-    }
+    if (h->seat_) h->data_ = std::make_unique<DataDevice>(h->c_, *h->seat_);
     // The seat's and the outputs' first descriptions.
     wl_display_roundtrip(h->c_.display);
     h->update_scale();
@@ -84,6 +84,21 @@ int WaylandHost::to_program(int logical) const {
     return int(std::lround(double(logical) * fraction_ / (120.0 * block_)));
 }
 
+// The program's screen follows the output: a new mode or a new scale is
+// a new size, which the platform hears of once it has a display.
+void WaylandHost::follow_screen() {
+    int w = screen_width(), h = screen_height();
+    if (w == screen_w_ && h == screen_h_) return;
+    bool first = screen_w_ == 0;
+    screen_w_ = w;
+    screen_h_ = h;
+    if (!first) {
+        HostEvent ev = screen_resized_event(w, h);
+        ev.time = now();
+        events_.push_back(ev);
+    }
+}
+
 void WaylandHost::update_scale() {
     // The main window's outputs and preferred scale decide; before it
     // shows, the outputs there are.
@@ -98,7 +113,10 @@ void WaylandHost::update_scale() {
         block = outputs_.scale_of(main ? main->outputs : std::vector<wl_output*>{});
         fraction = block * 120;
     }
-    if (block == block_ && fraction == fraction_) return;
+    if (block == block_ && fraction == fraction_) {
+        follow_screen();
+        return;
+    }
     block_ = block;
     fraction_ = fraction;
     for (auto& [hwnd, e] : windows_.entries()) {
@@ -107,6 +125,7 @@ void WaylandHost::update_scale() {
         convert(e, {});
         if (e.shell) commit(*e.shell);
     }
+    follow_screen();
     c_.flush();
 }
 
@@ -376,19 +395,28 @@ void WaylandHost::keyboard_left(wl_surface* surface) {
     focus_left_ = true;
 }
 
-bool WaylandHost::start_move(HWND hwnd) {
+// The platform's frame is the decoration: a press on its caption or a
+// border hands the pointer to the compositor, which moves or sizes the
+// toplevel itself; the new size comes back as a configure.
+bool WaylandHost::begin_move(HWND hwnd) {
     Entry* e = windows_.find(hwnd);
-    if (!e || !e->shell || !e->shell->toplevel || !seat_ || !seat_->last_button_serial()) return false;
+    if (c_.lost || !e || !e->shell || !e->shell->toplevel || !seat_ || !seat_->last_button_serial()) return false;
     begin_interactive_move(*e->shell, seat_->seat(), seat_->last_button_serial());
     c_.flush();
     return true;
 }
 
-bool WaylandHost::start_resize(HWND hwnd, uint32_t xdg_edges) {
+bool WaylandHost::begin_resize(HWND hwnd, FrameEdge edge) {
     Entry* e = windows_.find(hwnd);
-    if (!e || !e->shell || !e->shell->toplevel || !seat_ || !seat_->last_button_serial() || !e->info.sizable)
+    if (c_.lost || !e || !e->shell || !e->shell->toplevel || !seat_ || !seat_->last_button_serial() ||
+        !e->info.sizable)
         return false;
-    begin_interactive_resize(*e->shell, seat_->seat(), seat_->last_button_serial(), xdg_edges);
+    static constexpr uint32_t kEdges[] = {
+        XDG_TOPLEVEL_RESIZE_EDGE_TOP,      XDG_TOPLEVEL_RESIZE_EDGE_BOTTOM,    XDG_TOPLEVEL_RESIZE_EDGE_LEFT,
+        XDG_TOPLEVEL_RESIZE_EDGE_RIGHT,    XDG_TOPLEVEL_RESIZE_EDGE_TOP_LEFT,  XDG_TOPLEVEL_RESIZE_EDGE_TOP_RIGHT,
+        XDG_TOPLEVEL_RESIZE_EDGE_BOTTOM_LEFT, XDG_TOPLEVEL_RESIZE_EDGE_BOTTOM_RIGHT,
+    };
+    begin_interactive_resize(*e->shell, seat_->seat(), seat_->last_button_serial(), kEdges[size_t(edge)]);
     c_.flush();
     return true;
 }
@@ -401,8 +429,9 @@ void WaylandHost::pump(int timeout_ms) {
     c_.pump(fds, timeout_ms);
     if (data_) data_->serve(fds);
     if (focus_left_ && !keyboard_surface_) {
-        focus_left_ = false;
         // The keyboard went to another program.
+        focus_left_ = false;
+        queue(HostEventKind::FocusLost, windows_.active);
     }
     if (!c_.lost) c_.flush();
 }

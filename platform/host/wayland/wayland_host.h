@@ -55,15 +55,15 @@ public:
     Millis now() override;
     int screen_width() const override;
     int screen_height() const override;
+    // The compositor's own interactive move or resize of a toplevel, for
+    // the last button press; false for a pop-up, or before any press.
+    bool begin_move(HWND hwnd) override;
+    bool begin_resize(HWND hwnd, FrameEdge edge) override;
 
     // Device pixels each way of one program pixel.
     int block() const { return block_; }
     // True once the connection is lost.
     bool lost() const { return c_.lost; }
-    // Starts the compositor's own interactive move or resize of a toplevel
-    // for the last button press; false when it cannot.
-    bool start_move(HWND hwnd);
-    bool start_resize(HWND hwnd, uint32_t xdg_edges);
 
 private:
     struct WaylandWindow {
@@ -103,6 +103,7 @@ private:
     void convert(Entry& e, std::span<const Rect> dirty);
     void queue(HostEventKind kind, HWND hwnd);
     void update_scale();
+    void follow_screen();
     void pump(int timeout_ms);
 
     WaylandConnection c_;
@@ -116,6 +117,7 @@ private:
     bool palette_known_ = false;
     bool decline_decorations_ = false;  // a test's setting: the platform's frame is the decoration
     int block_ = 1;
+    int screen_w_ = 0, screen_h_ = 0;   // the screen size the platform was last told of
     int fraction_ = 120;                // the scale in 120ths; block_ * 120 with an integer scale
     wl_surface* keyboard_surface_ = nullptr;
     bool focus_left_ = false;           // the keyboard left, and has come to none of the windows since
