@@ -93,6 +93,7 @@ CONF
     SESSION_ENV+=(WAYLAND_DISPLAY="$socket" SWAYSOCK="$ipc")
     poll 10 as_user swaymsg -t get_outputs >/dev/null 2>&1 || fail "sway does not answer"
     # A mouse for the seat, whose input never ends until the test does.
+    [ -n "${POINTER_DEVICE:-}" ] || return 0
     cp "$POINTER_DEVICE" "$RUN/pointer_device"
     [ "$(id -u)" -eq 0 ] && chown "$TEST_USER:" "$RUN/pointer_device"
     mkfifo "$RUN/pointer.in"
