@@ -4,13 +4,13 @@
 #   wayland_test.sh CASE VORN PNGCHECK SHOTCHECK POINTER_DEVICE
 #
 # Each case starts a headless sway of its own (lib.sh) and the program on
-# it, drives it as a user would, by keyboard through wtype and by pointer
-# through a virtual pointer device (pointer_device), reads its windows from sway's tree, the
-# screen through grim (shotcheck compares screenshots) and the copied
-# picture through wl-paste (pngcheck compares it with the escape-time
-# function). Every wait polls with a time limit. Exits 0 when the case
-# passes, 77 (skipped) only when sway or its tools are missing or cannot
-# run here.
+# it, drives it as a user would, by keyboard through wtype and by mouse
+# through a virtual pointer device (pointer_device), reads its windows from
+# sway's tree, the screen through grim (shotcheck compares screenshots) and
+# the clipboard through wl-paste (pngcheck compares the copied picture with
+# the escape-time function). Every wait polls with a time limit. Exits 0
+# when the case passes, 77 (skipped) only when sway or its tools are
+# missing or cannot run here.
 CASE="$1" VORN="$2" PNGCHECK="$3" SHOTCHECK="$4" POINTER_DEVICE="$5"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -188,6 +188,22 @@ focus_loss)
     kill -KILL "$SECOND"
     CLIENT_RUNNER="$FIRST_RUNNER"
     render_default
+    ;;
+clipboard_text)
+    # Text copied from a field is offered as UTF-8 text, and text that
+    # another program copied pastes into a field.
+    start_sway
+    start_program
+    open_dialog Options -M alt e -m alt o
+    keys -k Tab -k Tab -M ctrl c -m ctrl
+    text_is() { [ "$(runuser_paste 'text/plain;charset=utf-8' 2>/dev/null)" = "$1" ]; }
+    poll 10 text_is 256 || fail "the limit copied from its field is not on the clipboard as UTF-8 text"
+    as_user wl-copy 1234 || fail "wl-copy failed"
+    sleep 0.5
+    # The pasted text replaces the field's; Shift+Tab and Tab select it again to copy it.
+    keys -M ctrl v -m ctrl -M shift -k Tab -m shift -k Tab -M ctrl c -m ctrl
+    poll 10 text_is 1234 || fail "the text another program copied did not paste into the field"
+    close_dialog Options -k Escape
     ;;
 stalled_reader)
     # A reader that takes part of the picture and stalls, and one that
