@@ -3,10 +3,11 @@
 
 # The page embeds the faces of fonts-liberation that the program draws
 # with, cut down by fonttools to the characters it can show; the browser
-# tests drive Chromium, with a driver that npm installs (Debian's
-# emscripten brings Debian's node along).
+# tests drive Chromium and Firefox ESR, with a driver that npm installs
+# (Debian's emscripten brings Debian's node along), and serve the page as a
+# plain static host does, with Python's http.server.
 VORN_PAGE_PACKAGES=(fonts-liberation fonttools)
-VORN_PAGE_TEST_PACKAGES=(chromium)
+VORN_PAGE_TEST_PACKAGES=(chromium firefox-esr python3)
 
 VORN_PAGE_BUILD="$VORN_ROOT/build/wasm"
 VORN_PAGE_DIR="$VORN_ROOT/build/web"

@@ -4,13 +4,18 @@
  *   resgen art DIR       writes black_sun.bmp, vorn_bitmap.bmp and
  *                        vornicon.ico, the files the program embeds
  *   resgen preview DIR   writes PNG pictures of the three, enlarged
- *   resgen icons DIR     writes vornicon-16.png ... vornicon-256.png, the
- *                        program's icon as the desktop shows it
+ *   resgen icons DIR [SIZE...]
+ *                        writes vornicon-16.png ... vornicon-256.png, the
+ *                        program's icon as the desktop shows it, or those
+ *                        of the sizes given (the page's, whole multiples
+ *                        of the icon's 32 pixels, so that it stays sharp)
  *
  * It is built with the program but never run by the build; the art files
  * it writes are kept in the source tree (scripts/resources runs it).
  */
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -102,10 +107,10 @@ static bool WritePreviews(const std::string& dir)
     return WritePngFile((dir + "/vornicon.png").c_str(), 32 * PREVIEW_SCALE * 2, 32 * PREVIEW_SCALE * 2, px.data());
 }
 
-static bool WriteIcons(const std::string& dir)
+static bool WriteIcons(const std::string& dir, const std::vector<int>& sizes)
 {
     HICON icon = GeneratedIcon();
-    for (int size : IconSizes) {
+    for (int size : sizes) {
         std::vector<uint32_t> px = platform::icon_argb(icon, size);
         std::string path = dir + "/vornicon-" + std::to_string(size) + ".png";
         if (px.empty() || !WritePngFile(path.c_str(), size, size, px.data())) {
@@ -118,18 +123,30 @@ static bool WriteIcons(const std::string& dir)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: resgen art|preview|icons DIR\n");
+    if (argc < 3 || (argc > 3 && std::strcmp(argv[1], "icons") != 0)) {
+        std::fprintf(stderr, "usage: resgen art|preview DIR, or resgen icons DIR [SIZE...]\n");
         return 2;
     }
     std::string what = argv[1], dir = argv[2];
+    std::vector<int> sizes(std::begin(IconSizes), std::end(IconSizes));
+    if (argc > 3)
+        sizes.clear();
+    for (int i = 3; i < argc; i++) {
+        char* end;
+        long size = std::strtol(argv[i], &end, 10);
+        if (*end || size < 1 || size > 1024) {
+            std::fprintf(stderr, "resgen: %s is no icon size (1 to 1024)\n", argv[i]);
+            return 2;
+        }
+        sizes.push_back((int)size);
+    }
     bool ok;
     if (what == "art")
         ok = WriteArt(dir);
     else if (what == "preview")
         ok = WritePreviews(dir);
     else if (what == "icons")
-        ok = WriteIcons(dir);
+        ok = WriteIcons(dir, sizes);
     else {
         std::fprintf(stderr, "resgen: unknown command %s\n", what.c_str());
         return 2;

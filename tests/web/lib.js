@@ -9,7 +9,7 @@
 
 const assert = require('assert');
 const { after, before } = require('node:test');
-const { spawnSync } = require('child_process');
+const { spawn, spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -29,6 +29,7 @@ const { decodePng } = require('./png.js');
 
 const kReference = process.env.VORN_WEB_REFERENCE;
 const kChromium = process.env.VORN_CHROMIUM || '/usr/bin/chromium';
+const kFirefox = process.env.VORN_FIREFOX || '/usr/lib/firefox-esr/firefox-esr';
 
 // Non-client sizes of the platform: the main window's menu bar, and the
 // status bar under the picture. The pages of the tests are 500 x 460 CSS
@@ -69,13 +70,21 @@ function session() {
 }
 
 // Chromium as Debian ships it, headless, with a profile of its own that
-// goes when it closes, and nothing of its own on the network.
-async function launchBrowser() {
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorn-chromium-'));
-    const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-    if (process.getuid?.() === 0) args.push('--no-sandbox');
-    const browser = await puppeteer.launch({ executablePath: kChromium, headless: true, args, userDataDir: profile });
+// goes when it closes, and nothing of its own on the network; or, with
+// { firefox: true }, Debian's Firefox ESR, driven through WebDriver BiDi.
+async function launchBrowser({ firefox = false, args: more = [] } = {}) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), firefox ? 'vorn-firefox-' : 'vorn-chromium-'));
+    let browser;
+    if (firefox) {
+        browser = await puppeteer.launch({ browser: 'firefox', executablePath: kFirefox, headless: true,
+            userDataDir: profile, args: more });
+    } else {
+        const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+            '--disable-background-networking', '--disable-component-update', '--disable-sync',
+            `--user-data-dir=${profile}`, ...more];
+        if (process.getuid?.() === 0) args.push('--no-sandbox');
+        browser = await puppeteer.launch({ executablePath: kChromium, headless: true, args, userDataDir: profile });
+    }
     const close = browser.close.bind(browser);
     browser.close = async () => {
         await close();
@@ -111,9 +120,38 @@ async function openProgram(browser, address, { width, height, scale = 1, touch =
     page.on('pageerror', (e) => page.errors.push(e.message));
     await page.setViewport({ width, height, deviceScaleFactor: scale, isMobile: touch, hasTouch: touch });
     await page.goto(address, { waitUntil: 'load' });
-    await waitFor('the program to start', () => page.evaluate(() => document.title === "Quil's Mandelbrot Program" &&
-        VornPage.idle()));
+    await started(page);
     return page;
+}
+
+// Until the program waits for input on its title screen. The page may
+// reload itself on the way (its first visit to a server that does not
+// isolate it), and the shell comes after the page's start-up script.
+async function started(page, timeout) {
+    await waitFor('the program to start', () => page.evaluate(() => document.title === "Quil's Mandelbrot Program" &&
+        typeof VornPage !== 'undefined' && VornPage.idle()).catch(() => false), timeout);
+}
+
+// Serves `folder` as a plain static host does, sending no header of its
+// own: Python's http.server.
+function staticServer(folder) {
+    return new Promise((resolve, reject) => {
+        const child = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder],
+            { stdio: ['ignore', 'pipe', 'ignore'] });
+        let out = '';
+        child.stdout.setEncoding('utf8');
+        child.stdout.on('data', (t) => {
+            out += t;
+            const m = /port (\d+)/.exec(out);
+            if (m) resolve({ address: `http://127.0.0.1:${m[1]}/`, close: () => new Promise((done) => {
+                if (child.exitCode !== null || child.signalCode !== null) return done();
+                child.once('exit', () => done());
+                child.kill();
+            }) });
+        });
+        child.on('error', reject);
+        child.on('exit', (code) => reject(new Error(`python3 -m http.server ended (${code}) before it served`)));
+    });
 }
 
 // ---- Real input ----
@@ -306,7 +344,7 @@ function pictureArea(screen) {
 }
 
 module.exports = {
-    kMenuBar, kStatusBar, kWidth, kHeight, kPictureWidth, kPictureHeight, session, startServer, launchBrowser, sleep,
-    waitFor, settle, openProgram, alt, menu, drag, pagePoint, tap, swipe, run, canvasPixels, shownScreen, screenshot,
+    kMenuBar, kStatusBar, kWidth, kHeight, kPictureWidth, kPictureHeight, session, startServer, staticServer,
+    launchBrowser, sleep, waitFor, settle, openProgram, started, alt, menu, drag, pagePoint, tap, swipe, run, canvasPixels, shownScreen, screenshot,
     crop, assertSamePicture, picture, headlessScreen, pictureArea, decodePng,
 };

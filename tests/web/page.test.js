@@ -1,11 +1,12 @@
 // The page as a whole: the main window follows the page's size, the caption
-// is the page's title, nothing is fetched or stored after loading, a server
-// without the headers threads need gets one sentence, and the end of the
-// program is said.
+// is the page's title, nothing is fetched after loading and nothing stored
+// but the page's own files, and the end of the program is said. (Servers
+// without the isolation headers are static.test.js's.)
 'use strict';
 
 const { test } = require('node:test');
 const assert = require('assert');
+const fs = require('fs');
 const lib = require('./lib.js');
 
 const the = lib.session();
@@ -37,7 +38,7 @@ test('the main window fills the page again after its system menu minimizes, maxi
     await page.close();
 });
 
-test('after loading, the page makes no request and stores nothing', async () => {
+test('after loading, the page makes no request and stores nothing but its own files', async () => {
     const page = await lib.openProgram(the.browser, the.server.address, { width: lib.kWidth, height: lib.kHeight });
     const requests = [];
     page.on('request', (r) => requests.push(r.url()));
@@ -48,8 +49,16 @@ test('after loading, the page makes no request and stores nothing', async () => 
     await lib.sleep(500);
     await lib.menu(page, 'p', 'a');
     assert.deepStrictEqual(requests, [], 'requests after loading');
-    const stored = await page.evaluate(() => [document.cookie, localStorage.length, sessionStorage.length]);
-    assert.deepStrictEqual(stored, ['', 0, 0]);
+    const stored = await page.evaluate(async () => [document.cookie, localStorage.length, sessionStorage.length,
+        (await indexedDB.databases()).length]);
+    assert.deepStrictEqual(stored, ['', 0, 0, 0]);
+    // Its service worker's one cache holds the page's files, each once.
+    const kept = await page.evaluate(async () => Promise.all((await caches.keys()).map(async (name) =>
+        [name, (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname).sort()])));
+    const own = fs.readdirSync(process.env.VORN_WEB_DIR).filter((f) => f !== 'sw.js').map((f) => `/${f}`).sort();
+    assert.strictEqual(kept.length, 1, 'one cache');
+    assert.match(kept[0][0], /^vorn \/ [0-9a-f]{16}$/);
+    assert.deepStrictEqual(kept[0][1], own, 'the files it keeps');
     assert.deepStrictEqual(await page.cookies(), []);
     assert.deepStrictEqual(page.errors, []);
     await page.close();
@@ -62,15 +71,4 @@ test('the main window\'s caption is the page\'s title, and Exit ends the program
     const text = await lib.waitFor('the notice', () => page.$eval('#notice', (n) => !n.hidden && n.textContent));
     assert.match(text, /has ended/);
     await page.close();
-});
-
-test('served without the isolation headers, the page says what the server must send', async () => {
-    const bare = await lib.startServer({ isolated: false });
-    const page = await the.browser.newPage();
-    await page.goto(bare.address, { waitUntil: 'load' });
-    const text = await lib.waitFor('the notice', () => page.$eval('#notice', (n) => !n.hidden && n.textContent));
-    assert.match(text, /Cross-Origin-Opener-Policy: same-origin/);
-    assert.match(text, /Cross-Origin-Embedder-Policy: require-corp/);
-    await page.close();
-    await bare.close();
 });

@@ -30,6 +30,7 @@ const VornPage = (() => {
     const Kind = { move: 1, down: 2, up: 3, keyDown: 4, keyUp: 5, resized: 6, blurred: 7 };
     const Mod = { shift: 1, ctrl: 2, alt: 4, meta: 8 };
 
+    const kBuild = new URL(document.currentScript.src).search;  // "?v=" and the build's name
     const canvas = document.getElementById('screen');
     const notice = document.getElementById('notice');
     const context = canvas.getContext('2d', { alpha: false });
@@ -379,11 +380,14 @@ const VornPage = (() => {
         }
         measure();
         fitCanvas(screenWidth, screenHeight);
+        // The program's files are asked for by this build's name, as the
+        // shell itself was (see start.js and sw.js).
         window.Module = {
+            locateFile: (file, folder) => folder + file + kBuild,
             onAbort: (what) => say(`The program stopped with an error: ${what}`, { only: true }),
         };
         const script = document.createElement('script');
-        script.src = 'vorn.js';
+        script.src = 'vorn.js' + kBuild;
         script.onerror = () => say('The program\'s files could not be loaded from the server.', { only: true });
         document.body.appendChild(script);
         requestAnimationFrame(drawFrame);
