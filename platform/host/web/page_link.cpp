@@ -18,7 +18,6 @@ enum Word : int {
     kWritten = 0,
     kRead = 1,
     kCapacity = 2,
-    kDropped = 3,
     kLock = 4,
     kVersion = 5,
     kFrameWidth = 6,
@@ -80,8 +79,13 @@ bool PageLink::next_event(PageEvent& out, double timeout_ms) {
     out.button = e[3];
     out.ch = static_cast<uint32_t>(e[4]);
     out.modifiers = e[5];
-    out.code = text_at(e + 6);
-    out.name = text_at(e + 11);
+    if (out.kind == PageEventKind::Pasted) {
+        const char* t = reinterpret_cast<const char*>(e + 6);
+        out.text.assign(t, strnlen(t, 2 * kTextBytes));
+    } else {
+        out.code = text_at(e + 6);
+        out.name = text_at(e + 11);
+    }
     store(words_[kRead], static_cast<int32_t>(read + 1));
     return true;
 }
@@ -130,6 +134,17 @@ void PageLink::set_title(std::string_view utf8) {
 void PageLink::copy_png(std::vector<uint8_t> png) {
     MAIN_THREAD_EM_ASM({ VornPage.copyPng(new Uint8Array(wasmMemory.buffer, $0, $1).slice()); }, png.data(),
                        png.size());
+}
+
+void PageLink::copy_text(std::string_view utf8) {
+    std::string text(utf8);
+    MAIN_THREAD_EM_ASM({ VornPage.copyText(UTF8ToString($0)); }, text.c_str());
+}
+
+void PageLink::show_text_field(std::optional<Rect> field) {
+    Rect r = field.value_or(Rect{});
+    MAIN_THREAD_ASYNC_EM_ASM({ VornPage.showTextField($0, $1, $2, $3, $4); }, field ? 1 : 0, r.left, r.top, r.right,
+                             r.bottom);
 }
 
 void PageLink::program_ended(int code) { MAIN_THREAD_EM_ASM({ VornPage.ended($0); }, code); }

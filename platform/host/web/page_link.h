@@ -5,10 +5,13 @@
 // The program runs on a thread of its own and blocks as on the desktop; the
 // page's thread never blocks. The page writes events and wakes the program
 // (Atomics.notify on the count of events written); the program waits on
-// that count with a timeout. The program composes the screen into the
-// frame in place under a lock, adds what changed to the changed area and
-// bumps a version; the page, at each animation frame, takes the lock only
-// if it is free, copies the changed area, clears it, and lets go.
+// that count with a timeout. When the ring is full the page keeps its
+// events until the program has read some, so none is ever lost. The
+// program composes the screen into the frame in place under a lock, adds
+// what changed to the changed area and bumps a version; the page, at each
+// animation frame, takes the lock only if it is free, copies the changed
+// area, clears it, lets go and wakes the program should it wait for it
+// (Atomics.notify on the lock).
 //
 // The layout, in 32-bit words from the link's address, which the page's
 // shell (page/shell.js) mirrors:
@@ -16,7 +19,7 @@
 //      0  events written (by the page)      8..11  the changed area: left, top, right, bottom
 //      1  events read (by the program)         12  address of the RGBA pixels
 //      2  capacity of the ring                 13  the page's screen width, in program pixels
-//      3  events the page had to drop          14  the page's screen height
+//      3  (unused)                             14  the page's screen height
 //      4  frame lock (1 while held)            15  1 while the program waits for input
 //      5  frame version                   16...  the ring: capacity events of 16 words
 //      6  frame width
@@ -24,12 +27,13 @@
 //
 // An event: kind, x, y, button (mouse; for a key the page's repeat flag,
 // which the program does not need: a press of a key already down is a
-// repeat), character, modifier
-// bits, then KeyboardEvent.code in 20 bytes and KeyboardEvent.key, when it
-// names a key, in 20 bytes, each ASCII and zero-padded.
+// repeat), character, modifier bits, then KeyboardEvent.code in 20 bytes
+// and KeyboardEvent.key, when it names a key, in 20 bytes, each ASCII and
+// zero-padded; a piece of pasted text has up to 40 bytes of UTF-8 there.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +52,8 @@ enum class PageEventKind : int32_t {
     KeyUp = 5,
     Resized = 6,    // x, y: the screen's new size
     Blurred = 7,    // the page lost the keyboard focus: the keys down come up elsewhere
+    Pasted = 8,     // a piece of a text pasted into the page, in text; x is 1 on the last piece
+    Typed = 9,      // ch typed with no key of its own (an on-screen keyboard's or input method's text)
 };
 
 enum PageModifier : int32_t { kPageShift = 1, kPageCtrl = 2, kPageAlt = 4, kPageMeta = 8 };
@@ -59,6 +65,7 @@ struct PageEvent {
     uint32_t ch = 0;
     int32_t modifiers = 0;
     std::string code, name;
+    std::string text;  // of Pasted
 };
 
 class PageLink {
@@ -91,6 +98,11 @@ public:
     // Things only the page can do, done on its thread when it gets to them.
     void set_title(std::string_view utf8);
     void copy_png(std::vector<uint8_t> png);
+    void copy_text(std::string_view utf8);
+    // A text field has the keyboard focus at `field` on the screen, or no
+    // field has it (nullopt): the page's own text input follows it, to
+    // raise an on-screen keyboard and take what it types.
+    void show_text_field(std::optional<Rect> field);
     void program_ended(int code);
 
 private:

@@ -98,6 +98,13 @@ void WebHost::resize_screen(int width, int height) {
     if (const HostWindow* main = screen_.window(main_); main && main->visible) fill_page(*main);
 }
 
+// The page's text input follows the field, on the screen.
+void WebHost::show_text_field(HWND top, std::optional<Rect> field) {
+    const HostWindow* w = screen_.window(top);
+    if (field && w) field = field->offset(w->frame.left, w->frame.top);
+    page_.show_text_field(w ? field : std::nullopt);
+}
+
 bool WebHost::wait_event(HostEvent& out, Millis timeout) {
     double deadline = emscripten_get_now() + (timeout == kWaitForever ? 0.0 : double(timeout));
     for (;;) {

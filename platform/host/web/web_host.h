@@ -36,6 +36,7 @@ public:
     Millis now() override;
     int screen_width() const override { return screen_.width(); }
     int screen_height() const override { return screen_.height(); }
+    void show_text_field(HWND top, std::optional<Rect> field) override;
 
     PageLink& page() { return page_; }
 
@@ -48,13 +49,15 @@ private:
     void translate(const PageEvent& ev);
     void on_mouse(const PageEvent& ev);
     void on_key(const PageEvent& ev);
+    void on_pasted(const PageEvent& ev);
     void queue(HostEvent ev);
 
     PageLink page_;
     Compositor screen_;
     std::deque<HostEvent> events_;
     HWND main_ = nullptr;
-    Rect asked_;  // the main window's frame last asked for
+    Rect asked_;          // the main window's frame last asked for
+    std::string pasted_;  // the pieces of a pasted text so far
 };
 
 }  // namespace platform

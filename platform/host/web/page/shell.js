@@ -16,18 +16,20 @@
 //
 // The mouse, a finger and a pen are all the program's mouse, through
 // Pointer Events: a tap is a click, a drag is a drag. The page itself
-// neither scrolls, zooms nor opens its own menus over the program.
+// neither scrolls, zooms nor opens its own menus over the program. While a
+// text field of the program has the focus, an input of the page's own lies
+// over it, for on-screen keyboards, input methods and the browser's paste.
 'use strict';
 
 const VornPage = (() => {
     // Words of the link, from its address.
     const W = {
-        written: 0, read: 1, capacity: 2, dropped: 3, lock: 4, version: 5, width: 6, height: 7,
+        written: 0, read: 1, capacity: 2, lock: 4, version: 5, width: 6, height: 7,
         dirtyLeft: 8, dirtyTop: 9, dirtyRight: 10, dirtyBottom: 11, pixels: 12,
         screenWidth: 13, screenHeight: 14, waiting: 15, ring: 16,
     };
     const kEventWords = 16, kTextBytes = 20;
-    const Kind = { move: 1, down: 2, up: 3, keyDown: 4, keyUp: 5, resized: 6, blurred: 7 };
+    const Kind = { move: 1, down: 2, up: 3, keyDown: 4, keyUp: 5, resized: 6, blurred: 7, pasted: 8, typed: 9 };
     const Mod = { shift: 1, ctrl: 2, alt: 4, meta: 8 };
 
     const kBuild = new URL(document.currentScript.src).search;  // "?v=" and the build's name
@@ -39,7 +41,7 @@ const VornPage = (() => {
 
     let memory = null, base = 0;  // the link, once the program has attached
     let words = null, bytes = null;
-    let pending = [];             // events from before the program attached
+    let pending = [];             // events the ring has had no room for yet (see send)
     let image = null, shownVersion = -1, ended = false;
     let scale = 1, shrink = 1, screenWidth = 1, screenHeight = 1;
     const told = new Set();
@@ -114,6 +116,7 @@ const VornPage = (() => {
             context.drawImage(source, 0, 0, image.width * scale, image.height * scale);
         }
         if (before[1] !== screenWidth || before[2] !== screenHeight) send(Kind.resized, { x: screenWidth, y: screenHeight });
+        placeInput();
     }
 
     // ---- Events into the ring ----
@@ -132,15 +135,14 @@ const VornPage = (() => {
         }
     }
 
+    // Writes an event into the ring and wakes the program; false when the
+    // ring is full.
     function write(e) {
         views();
         const w = base >> 2;
         const written = Atomics.load(words, w + W.written), read = Atomics.load(words, w + W.read);
         const capacity = words[w + W.capacity];
-        if (((written - read) >>> 0) >= capacity) {
-            Atomics.add(words, w + W.dropped, 1);  // the program has not read for a long while
-            return;
-        }
+        if (((written - read) >>> 0) >= capacity) return false;
         const at = w + W.ring + ((written >>> 0) % capacity) * kEventWords;
         words[at] = e.kind;
         words[at + 1] = e.x | 0;
@@ -148,16 +150,37 @@ const VornPage = (() => {
         words[at + 3] = e.button | 0;
         words[at + 4] = e.ch | 0;
         words[at + 5] = e.modifiers | 0;
-        putText((at + 6) * 4, e.code || '');
-        putText((at + 11) * 4, e.name || '');
+        if (e.bytes) {
+            bytes.fill(0, (at + 6) * 4, (at + 16) * 4);
+            bytes.set(e.bytes, (at + 6) * 4);
+        } else {
+            putText((at + 6) * 4, e.code || '');
+            putText((at + 11) * 4, e.name || '');
+        }
         Atomics.store(words, w + W.written, (written + 1) | 0);
         Atomics.notify(words, w + W.written);
+        return true;
     }
 
+    // The events that wait, into the ring as far as it has room.
+    function flush() {
+        if (!memory) return;
+        let n = 0;
+        while (n < pending.length && write(pending[n])) ++n;
+        if (n) pending.splice(0, n);
+    }
+
+    // An event for the program. Until the program has attached, and while
+    // the ring is full (the program busy for a long while), events wait in
+    // order, and are written as the program reads; none is lost. A move of
+    // the mouse that waits behind another is merged into it.
     function send(kind, fields = {}) {
         if (ended) return;
         const e = { kind, ...fields };
-        if (memory) write(e);
+        flush();
+        if (!pending.length && memory && write(e)) return;
+        const before = pending[pending.length - 1];
+        if (kind === Kind.move && before && before.kind === Kind.move) pending[pending.length - 1] = e;
         else pending.push(e);
     }
 
@@ -201,7 +224,7 @@ const VornPage = (() => {
 
     canvas.addEventListener('pointerdown', (e) => {
         e.preventDefault();
-        canvas.focus({ preventScroll: true });
+        focusPage();
         if ((holder !== null && holder !== e.pointerId) || e.button < 0 || e.button > 4) return;
         // A finger or a pen comes down where the mouse was not: the program
         // sees it arrive first, as a mouse would have.
@@ -228,6 +251,9 @@ const VornPage = (() => {
         if (e.pointerId !== holder) return;
         release(e, e.button);
         if (!buttons) holder = null;
+        // A tap that put the focus in a field: the keyboard of a phone comes
+        // up only for a focus given while the user's touch is handled.
+        focusPage();
     });
     // The browser took the pointer for itself (a system gesture): what it
     // held comes up where it was last seen.
@@ -258,16 +284,30 @@ const VornPage = (() => {
         return false;
     }
 
+    // The keys that paste: Ctrl+V and Shift+Insert.
+    function pastes(e) {
+        return (e.ctrlKey && !e.altKey && !e.shiftKey && e.key.toLowerCase() === 'v') ||
+            (e.shiftKey && !e.ctrlKey && !e.altKey && e.key === 'Insert');
+    }
+
     function onKey(e, kind) {
         // What an input method or an on-screen keyboard is composing, and the
         // keys it only names as "Unidentified", arrive as text instead.
         if (ended || e.isComposing || e.key === 'Process' || e.key === 'Unidentified') return;
         const chars = [...e.key];
         const one = chars.length === 1;
-        send(kind, {
+        const fields = {
             code: e.code, name: one ? '' : e.key, ch: one ? chars[0].codePointAt(0) : 0,
             button: e.repeat ? 1 : 0, modifiers: modifiers(e),
-        });
+        };
+        if (kind === Kind.keyDown && pastes(e)) {
+            // The browser's paste follows, with the system clipboard's text:
+            // the key waits for it (see pasted), and is the browser's meanwhile.
+            holdPasteKey(fields);
+            return;
+        }
+        if (kind === Kind.keyUp) sendHeldPasteKey();
+        send(kind, fields);
         if (!browserKeeps(e)) e.preventDefault();
     }
     window.addEventListener('keydown', (e) => onKey(e, Kind.keyDown), true);
@@ -278,6 +318,167 @@ const VornPage = (() => {
         releaseAll(last);
         send(Kind.blurred);
     });
+
+    // ---- Text fields: on-screen keyboards, input methods and paste ----
+
+    // The page's own text input lies, unseen, over the program's text field
+    // that has the keyboard focus, and has the page's focus while it does:
+    // so a tap on a field raises a phone's keyboard, an input method puts
+    // its window beside the field, and the browser's paste goes there. Keys
+    // still reach the program as keys (and leave the input empty); what
+    // comes only as text, from a phone's keyboard or an input method, is
+    // typed into the program a character at a time.
+    const input = document.createElement('input');
+    Object.assign(input, { type: 'text', autocomplete: 'off', spellcheck: false, tabIndex: -1, hidden: true });
+    input.setAttribute('autocapitalize', 'off');
+    input.setAttribute('autocorrect', 'off');
+    input.setAttribute('aria-label', 'The text field that has the focus');
+    // Invisible, and never in the way of a tap; 16 pixels high, below which
+    // some phones zoom the page to show an input.
+    Object.assign(input.style, {
+        position: 'fixed', margin: '0', padding: '0', border: '0', outline: 'none', opacity: '0', color: 'transparent',
+        background: 'transparent', caretColor: 'transparent', pointerEvents: 'none', font: '16px sans-serif',
+    });
+    document.body.appendChild(input);
+    let field = null;  // the focused field on the screen, in program pixels, or null
+
+    // The canvas, or the input while a field has the focus.
+    function focusPage() {
+        const to = field ? input : canvas;
+        if (document.activeElement !== to) to.focus({ preventScroll: true });
+    }
+
+    function placeInput() {
+        if (!field) return;
+        const r = canvas.getBoundingClientRect();
+        const f = r.width / Math.max(image ? image.width : screenWidth, 1);  // CSS pixels a program pixel
+        Object.assign(input.style, {
+            left: `${r.left + field.left * f}px`, top: `${r.top + field.top * f}px`,
+            width: `${(field.right - field.left) * f}px`, height: `${(field.bottom - field.top) * f}px`,
+        });
+    }
+
+    function showTextField(shown, left, top, right, bottom) {
+        const had = document.activeElement === input || document.activeElement === canvas;
+        field = shown ? { left, top, right, bottom } : null;
+        placeInput();
+        input.value = '';
+        input.hidden = !field;
+        if (had) focusPage();
+    }
+
+    // Text as typed characters; a line break is the Enter key.
+    function typeText(text) {
+        for (const c of text) {
+            if (c === '\r') continue;
+            if (c === '\n') {
+                tapKey('Enter', 'Enter');
+                continue;
+            }
+            send(Kind.typed, { ch: c.codePointAt(0) });
+        }
+    }
+
+    function tapKey(code, name) {
+        send(Kind.keyDown, { code, name });
+        send(Kind.keyUp, { code, name });
+    }
+
+    // What an on-screen keyboard or an input method does to the input. A
+    // change the browser lets the page refuse is done in the program and
+    // refused; one it does not (some keyboards' text) is taken from the
+    // input afterwards, and the input emptied; a composition is taken whole
+    // when it ends.
+    input.addEventListener('beforeinput', (e) => {
+        if (e.isComposing || e.inputType === 'insertCompositionText' || !e.cancelable) return;
+        const text = e.data ?? e.dataTransfer?.getData('text/plain') ?? '';
+        switch (e.inputType) {
+        case 'insertText':
+        case 'insertReplacementText': typeText(text); break;
+        case 'insertLineBreak':
+        case 'insertParagraph': tapKey('Enter', 'Enter'); break;
+        case 'deleteContentBackward': tapKey('Backspace', 'Backspace'); break;
+        case 'deleteContentForward': tapKey('Delete', 'Delete'); break;
+        case 'insertFromPaste': pasted(text); break;
+        default: break;
+        }
+        e.preventDefault();
+    });
+    input.addEventListener('input', (e) => {
+        if (e.isComposing || !input.value) return;
+        typeText(input.value);
+        input.value = '';
+    });
+    input.addEventListener('compositionend', (e) => {
+        typeText(e.data || '');
+        input.value = '';
+    });
+
+    // Paste. The system clipboard's text comes with the browser's paste
+    // event, which needs no permission: it goes onto the program's own
+    // clipboard as another program's text, and then the key that pastes it
+    // reaches the program (a paste from the browser's menus, with no key,
+    // comes as Ctrl+V). The text is sent in pieces of 40 bytes of UTF-8,
+    // 4096 bytes at most: a field takes one line far shorter than that.
+    const kPieceBytes = 40, kPasteBytes = 4096;
+    let heldPasteKey = null;
+    let lateUntil = -Infinity;  // till when a paste event may still be that of a key sent without it
+    let copiedLast = false;  // whether the program's own copy is newer than the system clipboard's text
+
+    function holdPasteKey(fields) {
+        sendHeldPasteKey();
+        heldPasteKey = fields;
+        // A browser that makes no paste event of the key: it is sent as it is.
+        setTimeout(sendHeldPasteKey, 100);
+    }
+
+    // The held key, sent before its paste event came (or with none).
+    function sendHeldPasteKey() {
+        if (!heldPasteKey) return;
+        send(Kind.keyDown, heldPasteKey);
+        heldPasteKey = null;
+        lateUntil = performance.now() + 500;
+    }
+
+    function sendPasted(text) {
+        let utf8 = new TextEncoder().encode(text.slice(0, kPasteBytes));
+        if (utf8.length > kPasteBytes) {
+            let n = kPasteBytes;
+            while (n > 0 && (utf8[n] & 0xC0) === 0x80) --n;  // not inside a character
+            utf8 = utf8.subarray(0, n);
+        }
+        for (let at = 0; at < utf8.length; at += kPieceBytes)
+            send(Kind.pasted, { x: at + kPieceBytes >= utf8.length ? 1 : 0, bytes: utf8.subarray(at, at + kPieceBytes) });
+    }
+
+    // Ctrl+V, for a paste that came with no key.
+    function pasteKeys() {
+        const control = { code: 'ControlLeft', name: 'Control' }, v = { code: 'KeyV', ch: 'v'.codePointAt(0) };
+        send(Kind.keyDown, { ...control, modifiers: Mod.ctrl });
+        send(Kind.keyDown, { ...v, modifiers: Mod.ctrl });
+        send(Kind.keyUp, { ...v, modifiers: Mod.ctrl });
+        send(Kind.keyUp, control);
+    }
+
+    function pasted(text) {
+        // Text the program copied itself went to the system clipboard too, if
+        // the browser let it; where it did not, the program's own is newer
+        // until the page has been left, where something else may be copied.
+        if (text && !copiedLast) sendPasted(text);
+        if (heldPasteKey) {
+            send(Kind.keyDown, heldPasteKey);
+            heldPasteKey = null;
+        } else if (field && performance.now() > lateUntil) {
+            pasteKeys();
+        }
+        lateUntil = -Infinity;
+    }
+
+    document.addEventListener('paste', (e) => {
+        e.preventDefault();
+        pasted(e.clipboardData ? e.clipboardData.getData('text/plain') : '');
+    });
+    window.addEventListener('focus', () => { copiedLast = false; });
 
     window.addEventListener('resize', onResize);
     function watchRatio() {
@@ -291,10 +492,15 @@ const VornPage = (() => {
     function drawFrame() {
         requestAnimationFrame(drawFrame);
         if (!memory) return;
-        views();
+        flush();
+        // The link lies below any size the memory had when the views were
+        // made, so they serve for the lock; the pixels may lie beyond it,
+        // in memory that has grown since, so the views are made again once
+        // the program can no longer grow it under the copy.
         const w = base >> 2;
         if (Atomics.load(words, w + W.version) === shownVersion || !words[w + W.width]) return;
         if (Atomics.compareExchange(words, w + W.lock, 0, 1) !== 0) return;  // the program is writing
+        views();
         let l, t, r, b;
         try {
             const width = words[w + W.width], height = words[w + W.height], pixels = words[w + W.pixels] >>> 0;
@@ -315,6 +521,7 @@ const VornPage = (() => {
             words[w + W.dirtyLeft] = words[w + W.dirtyTop] = words[w + W.dirtyRight] = words[w + W.dirtyBottom] = 0;
         } finally {
             Atomics.store(words, w + W.lock, 0);
+            Atomics.notify(words, w + W.lock);  // a present that met the lock waits for it
         }
         if (r <= l || b <= t) return;
         sourceContext.putImageData(image, 0, 0, l, t, r - l, b - t);
@@ -331,8 +538,7 @@ const VornPage = (() => {
         measure();
         words[(base >> 2) + W.screenWidth] = screenWidth;
         words[(base >> 2) + W.screenHeight] = screenHeight;
-        for (const e of pending) write(e);
-        pending = [];
+        flush();
     }
 
     function setTitle(title) {
@@ -357,6 +563,11 @@ const VornPage = (() => {
         } catch (err) {
             say(clipboardRefusal(err), { key: 'clipboard' });
         }
+    }
+
+    function copyText(text) {
+        copiedLast = true;
+        navigator.clipboard?.writeText(text).catch(() => {});
     }
 
     function programEnded() {
@@ -400,7 +611,7 @@ const VornPage = (() => {
         if (ended || !memory) return ended;
         views();
         const w = base >> 2;
-        return Atomics.load(words, w + W.waiting) === 1 &&
+        return !pending.length && !heldPasteKey && Atomics.load(words, w + W.waiting) === 1 &&
             Atomics.load(words, w + W.written) === Atomics.load(words, w + W.read) &&
             Atomics.load(words, w + W.version) === shownVersion;
     }
@@ -412,5 +623,5 @@ const VornPage = (() => {
     }
 
     start();
-    return { attach, setTitle, copyPng, ended: programEnded, idle, layout };
+    return { attach, setTitle, copyPng, copyText, showTextField, ended: programEnded, idle, layout };
 })();
