@@ -8,9 +8,9 @@
 // the key that chose Start to the last frame that put pixels on the
 // canvas, as the page's own clock tells. Between the page's renders the
 // native program renders the same view on the headless host
-// (bench_engine --whole), so that both come from the same minutes. Then
-// the engine alone runs in the same browser, on the page's threads: the
-// benchmark of bench_wasm, built into DIR beside engine.html.
+// (bench_engine --whole), and the engine alone runs in the same browser,
+// on the page's threads (the benchmark of bench_wasm, built into DIR
+// beside engine.html), so that all three come from the same minutes.
 //
 // Tab-separated lines: for each view "page", its letter, the best seconds
 // of the page, the native program's best, the canvas frames of the page's
@@ -38,11 +38,11 @@ const kViews = [
 const kDefaultEdges = { left: '-2', top: '1.3', right: '0.8', bottom: '-1.3' };
 
 function args() {
-    const a = { native: null, engine: null, rounds: 5, quick: false };
+    const a = { native: null, engine: null, rounds: 5 };
     for (let i = 2; i < process.argv.length; ++i) {
         if (process.argv[i] === '--native' && i + 1 < process.argv.length) a.native = process.argv[++i];
         else if (process.argv[i] === '--engine' && i + 1 < process.argv.length) a.engine = process.argv[++i];
-        else if (process.argv[i] === '--quick') Object.assign(a, { rounds: 3, quick: true });
+        else if (process.argv[i] === '--quick') a.rounds = 3;
         else a.native = null;
     }
     if (!a.native || !a.engine) throw new Error('usage: bench_page.js --native BENCH_ENGINE --engine DIR [--quick]');
@@ -83,7 +83,7 @@ async function openView(browser, address, v) {
     await page.evaluateOnNewDocument(instrument);
     await page.setViewport({ width: v.width, height: v.height + lib.kMenuBar + lib.kStatusBar });
     await page.goto(address, { waitUntil: 'load' });
-    await lib.waitFor('the program to start', () => page.evaluate(() => VornPage.idle()));
+    await lib.started(page);
     const e = v.edges;
     const steps = ['alt+e', 'key:o', 'key:tab', 'key:tab', `type:${v.limit}`];
     if (e) steps.push('key:tab', `type:${e.top}`, 'key:tab', `type:${e.left}`, 'key:tab', `type:${e.bottom}`,
@@ -103,9 +103,9 @@ async function renderOnce(page) {
 }
 
 // bench_wasm's line of a view, as the engine runs in the browser.
-async function engineLine(browser, address, key, quick) {
+async function engineLine(browser, address, key) {
     const page = await browser.newPage();
-    await page.goto(`${address}engine.html#--view,${key}${quick ? ',--quick' : ''}`, { waitUntil: 'load' });
+    await page.goto(`${address}engine.html#--view,${key},--quick`, { waitUntil: 'load' });
     await lib.waitFor('the engine\'s benchmark', () => page.evaluate(() => window.ended !== null), 600000);
     const { ended, lines } = await page.evaluate(() => ({ ended: window.ended, lines: window.lines }));
     await page.close();
@@ -114,15 +114,27 @@ async function engineLine(browser, address, key, quick) {
     return line;
 }
 
-// The page's renders taking turns with the native program's, each view's
-// best kept; one line a view.
-async function pageLines(browser, a) {
-    const server = await lib.startServer();
+// The best of two lines of bench_wasm: the higher rates of one thread and
+// of all (the work of the view, the loop's seconds times its rate, is the
+// same in both).
+function betterLine(a, b) {
+    if (!a) return b;
+    const x = a.split('\t'), y = b.split('\t');
+    for (const i of [5, 6]) x[i] = String(Math.max(Number(x[i]), Number(y[i])));
+    if (y[7] !== 'exact') x[7] = y[7];
+    return x.join('\t');
+}
+
+// The page's renders taking turns with the native program's and with the
+// engine alone in the browser (the last once a round, on the benchmark's
+// quick budget), each view's best kept.
+async function run(browser, a) {
+    const server = await lib.startServer(), engine = await lib.startServer({ root: a.engine });
     try {
         const pages = [];
         for (const v of kViews) pages.push(await openView(browser, server.address, v));
         const cores = await pages[0].evaluate(() => navigator.hardwareConcurrency);
-        const best = kViews.map(() => ({ page: Infinity, draws: 0, native: Infinity, exact: true }));
+        const best = kViews.map(() => ({ page: Infinity, draws: 0, native: Infinity, exact: true, engine: null }));
         for (let round = 0; round < a.rounds; ++round) {
             for (let i = 0; i < kViews.length; ++i) {
                 const n = native(a.native, kViews[i]);
@@ -131,13 +143,18 @@ async function pageLines(browser, a) {
                 await pages[i].bringToFront();
                 const p = await renderOnce(pages[i]);
                 if (p.seconds < best[i].page) Object.assign(best[i], { page: p.seconds, draws: p.draws });
+                best[i].engine = betterLine(best[i].engine, await engineLine(browser, engine.address, kViews[i].key));
             }
         }
         for (const page of pages) await page.close();
-        return kViews.map((v, i) => ['page', v.key, best[i].page.toFixed(6), best[i].native.toFixed(6), best[i].draws,
-            cores, best[i].exact ? 'exact' : 'DIFFERS'].join('\t'));
+        return [
+            ...kViews.map((v, i) => ['page', v.key, best[i].page.toFixed(6), best[i].native.toFixed(6), best[i].draws,
+                cores, best[i].exact ? 'exact' : 'DIFFERS'].join('\t')),
+            ...best.map((b) => `engine\t${b.engine}`),
+        ];
     } finally {
         await server.close();
+        await engine.close();
     }
 }
 
@@ -145,13 +162,7 @@ async function main() {
     const a = args();
     const browser = await lib.launchBrowser();
     try {
-        for (const line of await pageLines(browser, a)) console.log(line);
-        const engine = await lib.startServer({ root: a.engine });
-        try {
-            for (const v of kViews) console.log(`engine\t${await engineLine(browser, engine.address, v.key, a.quick)}`);
-        } finally {
-            await engine.close();
-        }
+        for (const line of await run(browser, a)) console.log(line);
     } finally {
         await browser.close();
     }
