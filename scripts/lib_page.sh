@@ -79,3 +79,25 @@ vorn_page_bench() {
             printf "results %s\n", bad == "" ? "bit-exact everywhere" : "DIFFER:" bad
         }'
 }
+
+# vorn_load_bench [--quick]: what the page costs to load, in Chromium with
+# the network throttled to a phone's 4G; run after vorn_page_bench, which
+# builds the page and the driver.
+vorn_load_bench() {
+    local out
+    out="$(VORN_WEB_DIR="$VORN_PAGE_DIR" NODE_PATH="$VORN_PAGE_DRIVER/node_modules" \
+        node "$VORN_ROOT/bench/page/bench_load.js" "$@")" || return 1
+    printf '%s\n' "$out" | awk -F'\t' '
+        $1 == "load" { order[++n] = $2; best[$2] = $3; median[$2] = $4 }
+        $1 == "files" { bytes = $2; gzipped = $3 }
+        END {
+            what["first"] = "first visit, the server sending the isolation headers"
+            what["static"] = "first visit to a plain static server (one reload)"
+            what["again"] = "next visit, from the kept files"
+            printf "\nThe page from navigation to the title screen in Chromium, the network of the page and its\n"
+            printf "service worker throttled to a phone'"'"'s fast 4G (9 Mbit/s down, 165 ms round trips), files gzipped\n\n"
+            printf "%-55s %9s %9s\n", "visit", "best s", "median s"
+            for (i = 1; i <= n; i++) printf "%-55s %9.2f %9.2f\n", what[order[i]], best[order[i]], median[order[i]]
+            printf "\nthe page'"'"'s files: %.2f MB, %.2f MB gzipped (goal: at most 1 MB gzipped)\n", bytes / 1e6, gzipped / 1e6
+        }'
+}

@@ -12,12 +12,14 @@
 // regular files whose real path, every link followed, lies inside the
 // folder: anything else is 404, and nothing is ever written. A file is read
 // whole before its status goes out, so a file that cannot be read is a 500
-// and the server goes on.
+// and the server goes on. Text and WebAssembly go gzipped to a client that
+// takes it.
 'use strict';
 
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
+const zlib = require('zlib');
 
 const kTypes = {
     '.html': 'text/html; charset=utf-8',
@@ -29,6 +31,8 @@ const kTypes = {
     '.json': 'application/json',
     '.webmanifest': 'application/manifest+json',
 };
+
+const kCompressed = /^(text\/|application\/(wasm|json|manifest\+json))/;
 
 function isolationHeaders() {
     return {
@@ -98,8 +102,14 @@ function serve(root, port, { isolated = true, quiet = false } = {}, ready = () =
             return plain(500, 'The file cannot be read\n');
         }
         if (!body) return plain(404, 'Not found\n');
-        res.writeHead(200, { ...headers, 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-            'Content-Length': body.length });
+        const type = kTypes[path.extname(file)] || 'application/octet-stream';
+        // Text and the program's code go gzipped to a client that takes it, as
+        // the common static hosts send them.
+        if (req.method === 'GET' && kCompressed.test(type) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+            body = zlib.gzipSync(body);
+            Object.assign(headers, { 'Content-Encoding': 'gzip', Vary: 'Accept-Encoding' });
+        }
+        res.writeHead(200, { ...headers, 'Content-Type': type, 'Content-Length': body.length });
         res.end(req.method === 'HEAD' ? undefined : body);
         if (!quiet) console.log(`${req.method} ${req.url}`);
     };

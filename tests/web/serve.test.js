@@ -13,18 +13,24 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
+const zlib = require('zlib');
 
 const kNobody = 65534;
 const asRoot = process.getuid?.() === 0;
 
 let scratch, address, server;
 
-function get(url, method = 'GET') {
+function get(url, method = 'GET', gzip = false) {
     return new Promise((resolve, reject) => {
-        const req = http.request(new URL(url, address), { method }, (res) => {
+        const headers = gzip ? { 'Accept-Encoding': 'gzip' } : {};
+        const req = http.request(new URL(url, address), { method, headers }, (res) => {
             const chunks = [];
             res.on('data', (c) => chunks.push(c));
-            res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+            res.on('end', () => {
+                let body = Buffer.concat(chunks);
+                if (res.headers['content-encoding'] === 'gzip') body = zlib.gunzipSync(body);
+                resolve({ status: res.statusCode, headers: res.headers, body });
+            });
         });
         req.setTimeout(5000, () => req.destroy(new Error(`no answer to ${url} within 5 s`)));
         req.on('error', reject);
@@ -85,11 +91,13 @@ const kCases = [
     { what: 'a file that is not there', url: '/missing.js', status: 404 },
     { what: 'a file asked for by HEAD', url: '/inside.js', method: 'HEAD', status: 200, length: 7 },
     { what: 'a PUT', url: '/inside.js', method: 'PUT', status: 405 },
+    { what: 'a file gzipped', url: '/inside.js', gzip: true, status: 200, body: /^inside/ },
 ];
 
 test('the server answers each request as it should, and serves the next one after it', async () => {
     for (const c of kCases) {
-        const r = await get(c.url, c.method);
+        const r = await get(c.url, c.method, c.gzip);
+        assert.strictEqual(r.headers['content-encoding'], c.gzip ? 'gzip' : undefined, `${c.what}: the encoding`);
         assert.strictEqual(r.status, c.status, `${c.what}: the status`);
         assert.strictEqual(r.headers['x-content-type-options'], 'nosniff', `${c.what}: nosniff`);
         assert.strictEqual(r.headers['cross-origin-embedder-policy'], 'require-corp', `${c.what}: COEP`);
