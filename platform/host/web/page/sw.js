@@ -66,7 +66,9 @@ async function keepBuild() {
     const cache = await caches.open(kCache);
     try {
         await Promise.all(Object.entries(kFiles).map(async ([name, digest]) => {
-            const response = await fetch(new URL(`${name}?v=${kBuild}`, kScope), { cache: 'no-cache' });
+            // Straight from the server: a revalidated copy could be an older
+            // build's, since a file's date has whole seconds only.
+            const response = await fetch(new URL(`${name}?v=${kBuild}`, kScope), { cache: 'reload' });
             if (!response.ok) throw new Error(`the server answers ${response.status} for ${name}`);
             const bytes = await response.arrayBuffer();
             if (await sha256(bytes) !== digest) throw new Error(`the server's ${name} is not of build ${kBuild}`);
@@ -103,9 +105,11 @@ function isolated(response, name) {
 const delay = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // A visit: the server's page when it answers in time, so that a new build
-// is seen at once; otherwise the kept one.
+// is seen at once (asked for past the browser's cache, which could hold the
+// page of an older build of the same second); otherwise the kept one.
 async function openPage(request) {
-    const fresh = fetch(request).catch(() => null);
+    const fresh = fetch(request.url, { cache: 'no-store', redirect: 'manual', credentials: 'same-origin' })
+        .catch(() => null);
     const answer = await Promise.race([fresh, delay(kPatienceMs)]);
     if (answer && (answer.ok || answer.type === 'opaqueredirect')) return isolated(answer, 'index.html');
     const kept = await caches.match(keyOf('index.html'), { cacheName: kCache });
