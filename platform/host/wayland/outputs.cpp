@@ -1,8 +1,39 @@
 #include "platform/host/wayland/outputs.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
+
+PixelScale PixelScale::whole(int scale) {
+    scale = std::max(scale, 1);
+    return PixelScale{scale, scale * 120};
+}
+
+PixelScale PixelScale::fractional(int scale120) {
+    scale120 = std::max(scale120, 1);
+    return PixelScale{std::max(1, (scale120 + 60) / 120), scale120};
+}
+
+int PixelScale::to_logical(int program) const {
+    if (integral()) return program;
+    long device = long(program) * block;
+    return int((device * 120 + scale120 - 1) / scale120);
+}
+
+int PixelScale::device_size(int logical) const {
+    if (integral()) return logical * block;
+    return int((long(logical) * scale120 + 60) / 120);
+}
+
+int PixelScale::to_program(int logical) const {
+    if (integral()) return logical;
+    return int(long(logical) * scale120 / (120L * block));
+}
+
+int PixelScale::program_at(double logical) const {
+    return int(std::floor(logical * scale120 / (120.0 * block)));
+}
 
 const wl_output_listener Outputs::kListener = {on_geometry, on_mode, on_done, on_scale, nullptr, nullptr};
 

@@ -13,6 +13,37 @@
 
 namespace platform {
 
+// How program pixels meet the compositor's: every program pixel is a
+// block x block square of device pixels, and the window's logical size is
+// its size in program pixels times block / scale, where scale is the
+// compositor's (in 120ths, as fractional-scale-v1 gives it).
+struct PixelScale {
+    int block = 1;
+    int scale120 = 120;
+
+    // For an integer scale: blocks of that size, one logical pixel a
+    // program pixel.
+    static PixelScale whole(int scale);
+    // For a preferred fractional scale: blocks of the nearest whole number
+    // of device pixels, halves up (1.25 gives 1, 1.5 and 1.75 give 2), so
+    // that a buffer pixel is a device pixel and nothing is blurred.
+    static PixelScale fractional(int scale120);
+
+    bool integral() const { return scale120 == block * 120; }
+    // The logical size that holds this many program pixels: at a
+    // fractional scale a little more, so that the buffer the compositor
+    // shows one to one (device_size) holds all of them, the rest of it
+    // blank.
+    int to_logical(int program) const;
+    // The device pixels of a logical size, as the compositor rounds them.
+    int device_size(int logical) const;
+    // The program pixels a logical size holds whole.
+    int to_program(int logical) const;
+    // The program pixel a logical position falls in.
+    int program_at(double logical) const;
+    friend bool operator==(const PixelScale&, const PixelScale&) = default;
+};
+
 class Outputs;
 
 struct Output {

@@ -64,25 +64,15 @@ Millis WaylandHost::now() {
 
 int WaylandHost::screen_width() const {
     const Output* o = outputs_.first();
-    return o ? std::max(o->width() / block_, 1) : 1024;
+    return o ? std::max(o->width() / scale_.block, 1) : 1024;
 }
 
 int WaylandHost::screen_height() const {
     const Output* o = outputs_.first();
-    return o ? std::max(o->height() / block_, 1) : 768;
+    return o ? std::max(o->height() / scale_.block, 1) : 768;
 }
 
 // Scale.
-
-int WaylandHost::to_logical(int program) const {
-    if (fraction_ == block_ * 120) return program;
-    return int(std::lround(double(program) * block_ * 120 / fraction_));
-}
-
-int WaylandHost::to_program(int logical) const {
-    if (fraction_ == block_ * 120) return logical;
-    return int(std::lround(double(logical) * fraction_ / (120.0 * block_)));
-}
 
 // The program's screen follows the output: a new mode or a new scale is
 // a new size, which the platform hears of once it has a display.
@@ -105,20 +95,14 @@ void WaylandHost::update_scale() {
     const ShellWindow* main = nullptr;
     for (auto& [hwnd, e] : windows_.entries())
         if (e.info.kind == HostWindow::Kind::Main && e.shell && e.shell->mapped()) main = e.shell.get();
-    int block, fraction;
-    if (main && main->preferred_scale > 0) {
-        fraction = main->preferred_scale;
-        block = std::max(1, (fraction + 60) / 120);
-    } else {
-        block = outputs_.scale_of(main ? main->outputs : std::vector<wl_output*>{});
-        fraction = block * 120;
-    }
-    if (block == block_ && fraction == fraction_) {
+    PixelScale scale = main && main->preferred_scale > 0
+                           ? PixelScale::fractional(main->preferred_scale)
+                           : PixelScale::whole(outputs_.scale_of(main ? main->outputs : std::vector<wl_output*>{}));
+    if (scale == scale_) {
         follow_screen();
         return;
     }
-    block_ = block;
-    fraction_ = fraction;
+    scale_ = scale;
     for (auto& [hwnd, e] : windows_.entries()) {
         e.whole = true;
         fit_buffers(e);
@@ -168,10 +152,10 @@ void WaylandHost::fit_buffers(Entry& e) {
     if (!e.shell) return;
     Rect shown = shown_part(e);
     ShellWindow& w = *e.shell;
-    if (!w.buffers.resize(shown.width() * block_, shown.height() * block_)) e.whole = true;
-    w.logical_width = to_logical(shown.width());
-    w.logical_height = to_logical(shown.height());
-    w.buffer_scale = block_;
+    w.logical_width = scale_.to_logical(shown.width());
+    w.logical_height = scale_.to_logical(shown.height());
+    if (!w.buffers.resize(scale_.device_size(w.logical_width), scale_.device_size(w.logical_height))) e.whole = true;
+    w.buffer_scale = scale_.block;
     if (w.toplevel && !e.info.sizable) set_fixed_size(w, w.logical_width, w.logical_height);
 }
 
@@ -180,10 +164,10 @@ void WaylandHost::convert(Entry& e, std::span<const Rect> dirty) {
     Rect shown = shown_part(e);
     if (e.whole) {
         e.whole = false;
-        e.shell->buffers.convert(*e.surface, e.surface->bounds(), shown, block_, slots_);
+        e.shell->buffers.convert(*e.surface, e.surface->bounds(), shown, scale_.block, slots_);
         return;
     }
-    for (const Rect& r : dirty) e.shell->buffers.convert(*e.surface, r, shown, block_, slots_);
+    for (const Rect& r : dirty) e.shell->buffers.convert(*e.surface, r, shown, scale_.block, slots_);
 }
 
 void WaylandHost::map(Entry& e) {
@@ -196,7 +180,7 @@ void WaylandHost::map(Entry& e) {
         int dy = e.info.frame.top - (parent->info.frame.top + origin.top);
         e.popup_at = Rect{dx, dy, dx + e.info.frame.width(), dy + e.info.frame.height()};
         fit_buffers(e);
-        map_popup(w, *parent->shell, to_logical(dx), to_logical(dy), w.logical_width, w.logical_height,
+        map_popup(w, *parent->shell, scale_.to_logical(dx), scale_.to_logical(dy), w.logical_width, w.logical_height,
                   seat_ ? seat_->seat() : nullptr, seat_ ? seat_->last_press_serial() : 0);
     } else {
         Entry* owner = windows_.find(e.info.owner);
@@ -324,8 +308,8 @@ void WaylandHost::configured(ShellWindow& w, int width, int height) {
         e->last_suggested_w = width;
         e->last_suggested_h = height;
         Rect shown = shown_part(*e);
-        int fw = to_program(width) + e->info.frame.width() - shown.width();
-        int fh = to_program(height) + e->info.frame.height() - shown.height();
+        int fw = scale_.to_program(width) + e->info.frame.width() - shown.width();
+        int fh = scale_.to_program(height) + e->info.frame.height() - shown.height();
         if (e->info.sizable && (fw != e->info.frame.width() || fh != e->info.frame.height())) {
             HostEvent r = resized_event(e->info.hwnd, fw, fh);
             r.time = now();
@@ -363,9 +347,8 @@ HWND WaylandHost::window_of(wl_surface* surface, double x, double y, int& frame_
     Entry* e = entry_of(surface);
     if (!e) return nullptr;
     Rect shown = shown_part(*e);
-    double per_pixel = double(fraction_) / (120.0 * block_);  // program pixels a logical pixel
-    frame_x = int(std::floor(x * per_pixel)) + shown.left;
-    frame_y = int(std::floor(y * per_pixel)) + shown.top;
+    frame_x = scale_.program_at(x) + shown.left;
+    frame_y = scale_.program_at(y) + shown.top;
     return e->info.hwnd;
 }
 

@@ -18,8 +18,9 @@
 // output's integer scale, or, where the compositor offers fractional-scale-v1
 // and viewporter, the preferred fractional scale rounded to the nearest
 // whole number (halves up), shown one buffer pixel to one device pixel, so
-// that the compositor never scales the window. The program's screen is the
-// output's size in device pixels divided by the block.
+// that the compositor never scales the window (PixelScale, outputs.h). The
+// program's screen is the output's size in device pixels divided by the
+// block, and follows the output.
 #pragma once
 
 #include <chrono>
@@ -61,7 +62,7 @@ public:
     bool begin_resize(HWND hwnd, FrameEdge edge) override;
 
     // Device pixels each way of one program pixel.
-    int block() const { return block_; }
+    int block() const { return scale_.block; }
     // True once the connection is lost.
     bool lost() const { return c_.lost; }
 
@@ -94,8 +95,6 @@ private:
     Entry* entry_of(wl_surface* surface);
     bool decorated(const Entry& e) const;
     Rect shown_part(const Entry& e) const;  // on the surface, in program pixels
-    int to_logical(int program) const;
-    int to_program(int logical) const;
     void sync_shell(Entry& e, const HostWindow& old, bool fresh);
     void map(Entry& e);
     void unmap_children(HWND hwnd);
@@ -116,9 +115,8 @@ private:
     uint64_t palette_version_ = 0;
     bool palette_known_ = false;
     bool decline_decorations_ = false;  // a test's setting: the platform's frame is the decoration
-    int block_ = 1;
+    PixelScale scale_;
     int screen_w_ = 0, screen_h_ = 0;   // the screen size the platform was last told of
-    int fraction_ = 120;                // the scale in 120ths; block_ * 120 with an integer scale
     wl_surface* keyboard_surface_ = nullptr;
     bool focus_left_ = false;           // the keyboard left, and has come to none of the windows since
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
