@@ -10,7 +10,7 @@ VORN_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev
 # The X server and the Wayland compositor of the tests, and the tools that
 # drive and read them.
 VORN_TEST_PACKAGES=(xvfb xauth xdotool xclip x11-utils desktop-file-utils fonttools
-    sway wtype grim wl-clipboard jq util-linux)
+    sway weston wtype grim wl-clipboard jq util-linux)
 # What ./scripts/package and its test need besides.
 VORN_PACKAGE_PACKAGES=(build-essential dpkg-dev debhelper lintian man-db)
 

@@ -244,6 +244,33 @@ killed)
     [ "$(wc -l <"$RUN/err")" -eq 1 ] || fail "wanted exactly one line on stderr"
     grep -q "Wayland" "$RUN/err" || fail "the line does not say that the Wayland connection was lost"
     ;;
+weston)
+    # weston offers no decorations to ask for, so the program's own frame is
+    # the decoration there; it has no input to inject and no screenshots,
+    # so the case can only show that the program starts there and runs with
+    # no protocol error until the compositor goes.
+    command -v weston >/dev/null || skip "weston is not installed"
+    as_user sh -c 'echo $$ >"$0/weston.pid"; exec weston --backend=headless-backend.so --socket=wayland-w \
+        --width=1280 --height=1024 --idle-time=0' "$RUN" >"$RUN/weston.log" 2>&1 &
+    poll 10 test -s "$RUN/weston.pid" || fail "weston did not start"
+    WESTON_PID="$(cat "$RUN/weston.pid")"
+    OTHERS+=("$WESTON_PID")
+    poll 10 test -S "$RUN/wayland-w" || fail "weston made no socket: $(tail -3 "$RUN/weston.log")"
+    SESSION_ENV+=(WAYLAND_DISPLAY=wayland-w)
+    cp "$VORN" "$RUN/vorn"
+    [ "$(id -u)" -eq 0 ] && chown "$TEST_USER:" "$RUN/vorn"
+    as_user sh -c 'echo $$ >"$0/pid"; exec "$0/vorn"' "$RUN" >"$RUN/out" 2>"$RUN/err" &
+    CLIENT_RUNNER=$!
+    poll 10 test -s "$RUN/pid" || fail "the program did not start"
+    CLIENT_PID="$(cat "$RUN/pid")"
+    sleep 2
+    kill -0 "$CLIENT_PID" 2>/dev/null || fail "the program ended on weston"
+    [ ! -s "$RUN/err" ] || fail "the program wrote to stderr on weston"
+    kill -TERM "$WESTON_PID"
+    wait_exit 10
+    [ "$RC" -eq 1 ] || fail "exit code $RC once weston had gone, wanted 1"
+    [ "$(wc -l <"$RUN/err")" -eq 1 ] || fail "wanted exactly one line on stderr once weston had gone"
+    ;;
 *)
     fail "no such case"
     ;;
