@@ -205,6 +205,18 @@ clipboard_text)
     poll 10 text_is 1234 || fail "the text another program copied did not paste into the field"
     close_dialog Options -k Escape
     ;;
+key_repeat)
+    # A key held in a field repeats, at the rate the compositor gives and
+    # timed by the program: a second and a half of the 1 key types more
+    # than one.
+    start_sway
+    start_program
+    open_dialog Options -M alt e -m alt o
+    keys -k Tab -k Tab -P 1 -s 1500 -p 1 -M shift -k Tab -m shift -k Tab -M ctrl c -m ctrl
+    repeated() { [[ "$(runuser_paste 'text/plain;charset=utf-8' 2>/dev/null)" =~ ^111+$ ]]; }
+    poll 10 repeated || fail "the held key typed \"$(runuser_paste 'text/plain;charset=utf-8')\", wanted it repeated"
+    close_dialog Options -k Escape
+    ;;
 stalled_reader)
     # A reader that takes part of the picture and stalls, and one that
     # closes its end halfway, cost the program nothing.
