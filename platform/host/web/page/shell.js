@@ -333,8 +333,8 @@ const VornPage = (() => {
     input.setAttribute('autocapitalize', 'off');
     input.setAttribute('autocorrect', 'off');
     input.setAttribute('aria-label', 'The text field that has the focus');
-    // Invisible, and never in the way of a tap; 16 pixels high, below which
-    // some phones zoom the page to show an input.
+    // Invisible, and never in the way of a tap; its text is 16 pixels high,
+    // below which some phones zoom the page to show an input.
     Object.assign(input.style, {
         position: 'fixed', margin: '0', padding: '0', border: '0', outline: 'none', opacity: '0', color: 'transparent',
         background: 'transparent', caretColor: 'transparent', pointerEvents: 'none', font: '16px sans-serif',
@@ -556,6 +556,7 @@ const VornPage = (() => {
     }
 
     async function copyPng(png) {
+        copiedLast = false;  // the copy holds no text
         try {
             if (!navigator.clipboard || !navigator.clipboard.write || typeof ClipboardItem === 'undefined')
                 throw 'unsupported';
