@@ -44,9 +44,11 @@ const STEP kFirstSave = 16;      /* steps from loading to the first save  */
  * a trap.
  *
  * The steps of a block are the methods below. The iterates and the lanes
- * still running live in the object, which nothing outside its inlined
- * methods sees, so the compiler keeps them in registers; what the
- * out-of-line tests read lives in Memory, apart from it.
+ * still running live in the object, which nothing but its own inlined
+ * methods sees, so the compiler can keep them in registers through the
+ * steps; what the out-of-line tests read lives in Memory, apart from it
+ * (a pointer into the object handed to them would make it live in
+ * memory, and every step would load and store it).
  */
 template <int NV>
 struct Block {

@@ -156,7 +156,7 @@ struct Refill {
     typedef typename VEC::I I;
     static const int W = VEC::W, G = NV * W;
     static_assert(G <= 32, "the lanes are the bits of one word");
-    static constexpr double kRimBand = 0x1p-30;
+    static constexpr double kRimBand = 0x1p-30; /* |C|^2 this near 4 is near the circle |C| = 2 */
 
     const unsigned iMaxDel;
     const STEP ageLimit;          /* the steps of a pixel that reaches the limit */
@@ -172,9 +172,12 @@ struct Refill {
     int n = 0;
     /* The next step at which something is due: a cycle check, a lane's
      * limit, a lane's save. nextLimit and nextSave are never later than
-     * the earliest limitAt and saveAt of a lane: a seed that comes first
-     * brings them forward, and a lane that stops may leave them earlier
-     * than they need be, which costs a short stretch and a recount. */
+     * the earliest limitAt and saveAt of a lane, whatever the ages and the
+     * limits of the seeds: a seed whose limit or save comes first brings
+     * them forward (seeds of one age, as the block hands on, never do),
+     * and a lane that stops may leave them earlier than they need be,
+     * which costs a short stretch and a recount. A stretch ends at
+     * nextLimit, so no lane passes its limit. */
     STEP nextCheck = kRefillCheck, nextLimit = kNever, nextSave = kNever;
     bool recountDue = false;
 
