@@ -148,7 +148,10 @@ struct ReplayQueue {
  * has, so nothing is compared with itself.
  *
  * The lanes are the struct Refill below; its methods are the steps of the
- * loop in its run().
+ * loop in its run(). As in the block kernel, the loop's counters live in
+ * the object, which only its own inlined methods see, so the compiler
+ * keeps them in registers, and the lanes' values live in Memory, which the
+ * out-of-line trap tests read; the replays wait in a queue of their own.
  */
 template <int NV>
 struct Refill {
@@ -181,24 +184,30 @@ struct Refill {
     STEP nextCheck = kRefillCheck, nextLimit = kNever, nextSave = kNever;
     bool recountDue = false;
 
-    /* zr, zi: the present iterates; szr, szi: those at the start of the
-     * stretch, for the replay. The two swap after every stretch; hzr, hzi:
-     * the iterates kept inside it. */
-    alignas(32) double zrA[G], ziA[G], zrB[G], ziB[G], cr[G], ci[G], rim[G], sr[G], si[G];
-    alignas(32) double hzr[kStretch / kPart - 1][G], hzi[kStretch / kPart - 1][G];
-    double *zr = zrA, *zi = ziA, *szr = zrB, *szi = ziB;
-    /* Each lane's first step (its step 0, before the block) and the step
-     * of its limit. */
-    STEP start[G], limitAt[G];
-    /* The step of each lane's next save and the steps from its last one,
-     * as doubles (whole numbers far below 2^53), for the vector compares
-     * and selects of a round of saves. */
-    alignas(32) double saveAt[G], interval[G];
-    uint16_t* out[G];
-    unsigned inCardioid = 0, inDisk = 0; /* lanes inside the main cardioid, and the disk at -1 */
-    ReplayQueue<NV> queue;
+    /* The lanes' values, in memory apart from the object: the iterates in
+     * two sets, the present one and the one at the start of the stretch,
+     * for the replay, which swap after every stretch; hzr, hzi: the
+     * iterates kept inside it; the points, the rim marks and the saved
+     * iterates. Each lane's first step (its step 0, before the block) and
+     * the step of its limit; the step of its next save and the steps from
+     * its last one, as doubles (whole numbers far below 2^53), for the
+     * vector compares and selects of a round of saves; its result's place. */
+    struct Memory {
+        alignas(32) double zrA[G], ziA[G], zrB[G], ziB[G], cr[G], ci[G], rim[G], sr[G], si[G];
+        alignas(32) double hzr[kStretch / kPart - 1][G], hzi[kStretch / kPart - 1][G];
+        STEP start[G], limitAt[G];
+        alignas(32) double saveAt[G], interval[G];
+        uint16_t* out[G];
+    };
 
-    Refill(unsigned limit, const Seed* s, int ns) : iMaxDel(limit), ageLimit((STEP)limit - 2), seeds(s), nSeeds(ns)
+    Memory& m;
+    ReplayQueue<NV>& queue;
+    double *zr, *zi, *szr, *szi;         /* the present iterates, and those at the stretch's start */
+    unsigned inCardioid = 0, inDisk = 0; /* lanes inside the main cardioid, and the disk at -1 */
+
+    Refill(Memory& mem, ReplayQueue<NV>& q, unsigned limit, const Seed* s, int ns)
+        : iMaxDel(limit), ageLimit((STEP)limit - 2), seeds(s), nSeeds(ns), m(mem), queue(q), zr(mem.zrA),
+          zi(mem.ziA), szr(mem.zrB), szi(mem.ziB)
     {
         uint64_t u = ~0ULL;
         __builtin_memcpy(&nan, &u, sizeof nan);
@@ -209,17 +218,17 @@ struct Refill {
      * are used up, and counts as live if it took a seed. Its saved iterate
      * is NaN, which no iterate equals. Its limit and its first save bring
      * nextLimit and nextSave forward if they come first. */
-    void seed(int lane)
+    __attribute__((always_inline)) void seed(int lane)
     {
         const unsigned bit = 1u << lane;
-        sr[lane] = si[lane] = nan;
+        m.sr[lane] = m.si[lane] = nan;
         if (next == nSeeds) {
-            zr[lane] = cr[lane] = zi[lane] = ci[lane] = rim[lane] = 0.0;
-            out[lane] = nullptr;
+            zr[lane] = m.cr[lane] = zi[lane] = m.ci[lane] = m.rim[lane] = 0.0;
+            m.out[lane] = nullptr;
             inCardioid &= ~bit;
             inDisk &= ~bit;
-            limitAt[lane] = kNever;
-            saveAt[lane] = (double)kNever;
+            m.limitAt[lane] = kNever;
+            m.saveAt[lane] = (double)kNever;
             return;
         }
         const Seed& sd = seeds[next++];
@@ -227,19 +236,19 @@ struct Refill {
         assert(sd.age < ageLimit);
         zr[lane] = sd.zr;
         zi[lane] = sd.zi;
-        cr[lane] = sd.cr;
-        ci[lane] = sd.ci;
-        double m = sd.cr * sd.cr + sd.ci * sd.ci;
-        rim[lane] = m > 4.0 - kRimBand && m < 4.0 + kRimBand ? __builtin_inf() : 0.0;
-        out[lane] = sd.out;
+        m.cr[lane] = sd.cr;
+        m.ci[lane] = sd.ci;
+        double mod = sd.cr * sd.cr + sd.ci * sd.ci;
+        m.rim[lane] = mod > 4.0 - kRimBand && mod < 4.0 + kRimBand ? __builtin_inf() : 0.0;
+        m.out[lane] = sd.out;
         inCardioid = sd.basin & kInCardioid ? inCardioid | bit : inCardioid & ~bit;
         inDisk = sd.basin & kInDisk ? inDisk | bit : inDisk & ~bit;
-        start[lane] = step - sd.age;
-        limitAt[lane] = start[lane] + ageLimit;
-        if (limitAt[lane] < nextLimit)
-            nextLimit = limitAt[lane];
-        saveAt[lane] = (double)(step + kFirstSave);
-        interval[lane] = (double)kFirstSave;
+        m.start[lane] = step - sd.age;
+        m.limitAt[lane] = m.start[lane] + ageLimit;
+        if (m.limitAt[lane] < nextLimit)
+            nextLimit = m.limitAt[lane];
+        m.saveAt[lane] = (double)(step + kFirstSave);
+        m.interval[lane] = (double)kFirstSave;
         if (step + kFirstSave < nextSave)
             nextSave = step + kFirstSave;
         live++;
@@ -247,7 +256,7 @@ struct Refill {
 
     /* Refill: a lane whose pixel is done here, its result written or
      * waiting for its replay, takes the next seed. */
-    void refill(int lane)
+    __attribute__((always_inline)) void refill(int lane)
     {
         live--;
         seed(lane);
@@ -256,32 +265,32 @@ struct Refill {
     /* Retire: the pixel of a lane stops with Del = del, and the lane is
      * refilled. If its limit was the next one, the next is counted again
      * after this step of the loop. */
-    void retire(int lane, unsigned del)
+    __attribute__((always_inline)) void retire(int lane, unsigned del)
     {
-        *out[lane] = (uint16_t)del;
-        recountDue |= limitAt[lane] == nextLimit;
+        *m.out[lane] = (uint16_t)del;
+        recountDue |= m.limitAt[lane] == nextLimit;
         refill(lane);
     }
 
     /* Whether every lane's limit is still ahead: none before nextLimit,
      * and nextLimit not before the present step. */
-    bool limitsAhead() const
+    __attribute__((always_inline)) bool limitsAhead() const
     {
         for (int l = 0; l < G; l++)
-            if (limitAt[l] < nextLimit)
+            if (m.limitAt[l] < nextLimit)
                 return false;
         return nextLimit >= step;
     }
 
     /* nextLimit and nextSave, from every lane. */
-    void recount()
+    __attribute__((always_inline)) void recount()
     {
         nextLimit = nextSave = kNever;
         for (int l = 0; l < G; l++) {
-            if (limitAt[l] < nextLimit)
-                nextLimit = limitAt[l];
-            if (saveAt[l] < (double)nextSave)
-                nextSave = (STEP)saveAt[l];
+            if (m.limitAt[l] < nextLimit)
+                nextLimit = m.limitAt[l];
+            if (m.saveAt[l] < (double)nextSave)
+                nextSave = (STEP)m.saveAt[l];
         }
         recountDue = false;
     }
@@ -291,7 +300,7 @@ struct Refill {
      * after every kPart of them are kept in hzr, hzi, those at the start
      * go to szr, szi. Returns the lanes flagged by the escape test of the
      * last step (dist2 4 or more, NaN, or a point near |C| = 2). */
-    unsigned stretch()
+    __attribute__((always_inline)) unsigned stretch()
     {
         assert(limitsAhead());
         STEP stop = (step | (kStretch - 1)) + 1;
@@ -315,12 +324,12 @@ struct Refill {
             for (int i = 0; i < kPart; i++) {
 #pragma GCC unroll 8
                 for (int v = 0; v < NV; v++)
-                    Step(Zr[v], Zi[v], VEC::load(cr + v * W), VEC::load(ci + v * W), two);
+                    Step(Zr[v], Zi[v], VEC::load(m.cr + v * W), VEC::load(m.ci + v * W), two);
             }
 #pragma GCC unroll 8
             for (int v = 0; v < NV; v++) {
-                VEC::store(hzr[p] + v * W, Zr[v]);
-                VEC::store(hzi[p] + v * W, Zi[v]);
+                VEC::store(m.hzr[p] + v * W, Zr[v]);
+                VEC::store(m.hzi[p] + v * W, Zi[v]);
             }
         }
 #ifdef KERNEL_STRETCH_UNROLL
@@ -329,13 +338,13 @@ struct Refill {
         for (int i = nk * kPart + 1; i < n; i++) {
 #pragma GCC unroll 8
             for (int v = 0; v < NV; v++)
-                Step(Zr[v], Zi[v], VEC::load(cr + v * W), VEC::load(ci + v * W), two);
+                Step(Zr[v], Zi[v], VEC::load(m.cr + v * W), VEC::load(m.ci + v * W), two);
         }
         unsigned flagged = 0;
 #pragma GCC unroll 8
         for (int v = 0; v < NV; v++) {
-            V d2 = Step(Zr[v], Zi[v], VEC::load(cr + v * W), VEC::load(ci + v * W), two);
-            d2 = VEC::add(d2, VEC::load(rim + v * W));
+            V d2 = Step(Zr[v], Zi[v], VEC::load(m.cr + v * W), VEC::load(m.ci + v * W), two);
+            d2 = VEC::add(d2, VEC::load(m.rim + v * W));
             flagged |= (unsigned)VEC::movemask(VEC::outside(d2, four)) << (v * W);
         }
         double* t = szr;
@@ -357,10 +366,10 @@ struct Refill {
     /* The step of the last stretch, from 0, in which the pixel of a lane
      * near the circle |C| = 2 stopped, or -1: the reference loop's test and
      * update, from the iterate at the start of the stretch. */
-    int replayAlone(int lane) const
+    __attribute__((always_inline)) int replayAlone(int lane) const
     {
         double a = szr[lane], b = szi[lane];
-        const double c = cr[lane], d = ci[lane];
+        const double c = m.cr[lane], d = m.ci[lane];
         for (int i = 0; i < n; i++) {
             double a2 = a * a, b2 = b * b;
             if (a2 + b2 >= 4.0)
@@ -375,15 +384,15 @@ struct Refill {
      * stopped in the stretch, unless its point is near the circle |C| = 2:
      * it waits for its replay, and its lane takes the next seed. A lane
      * near the circle is stepped again at once, alone. */
-    void test(unsigned flagged)
+    __attribute__((always_inline)) void test(unsigned flagged)
     {
         const int nk = (n - 1) / kPart;
         for (unsigned bits = flagged; bits; bits &= bits - 1) {
             int l = __builtin_ctz(bits);
-            if (rim[l] != 0.0) {
+            if (m.rim[l] != 0.0) {
                 int i = replayAlone(l);
                 if (i >= 0)
-                    retire(l, (unsigned)(first + i - start[l] + 2));
+                    retire(l, (unsigned)(first + i - m.start[l] + 2));
                 continue;
             }
             /* It stopped after the last kept iterate whose test passes
@@ -392,35 +401,35 @@ struct Refill {
             int off = 0;
             bool pass = true;
             for (int p = 0; p < nk; p++) {
-                double a = hzr[p][l], b = hzi[p][l];
+                double a = m.hzr[p][l], b = m.hzi[p][l];
                 pass = pass && a * a + b * b < 4.0;
                 x = pass ? a : x;
                 y = pass ? b : y;
                 off = pass ? (p + 1) * kPart : off;
             }
-            queue.wait(x, y, cr[l], ci[l], out[l], first - start[l] + 2 + off);
+            queue.wait(x, y, m.cr[l], m.ci[l], m.out[l], first - m.start[l] + 2 + off);
             refill(l);
         }
     }
 
     /* The lanes whose limit is this step stop there. */
-    void limit()
+    __attribute__((always_inline)) void limit()
     {
         for (int l = 0; l < G; l++)
-            if (limitAt[l] == step)
+            if (m.limitAt[l] == step)
                 retire(l, iMaxDel);
         recountDue = true;
     }
 
     /* Cycle check, every kRefillCheck steps: a lane whose present iterate
      * is its saved one, bit for bit, stops at the limit. */
-    void cycle()
+    __attribute__((always_inline)) void cycle()
     {
         int found[NV], any = 0;
 #pragma GCC unroll 8
         for (int v = 0; v < NV; v++) {
-            I same = VEC::iand(VEC::samebits(VEC::load(zr + v * W), VEC::load(sr + v * W)),
-                               VEC::samebits(VEC::load(zi + v * W), VEC::load(si + v * W)));
+            I same = VEC::iand(VEC::samebits(VEC::load(zr + v * W), VEC::load(m.sr + v * W)),
+                               VEC::samebits(VEC::load(zi + v * W), VEC::load(m.si + v * W)));
             any |= found[v] = VEC::movemask(same);
         }
         if (any)
@@ -432,11 +441,11 @@ struct Refill {
     /* Trap, every kRefillSave steps: the lanes inside the main cardioid
      * and the disk at -1 are tested, and the trapped ones stop at the
      * limit. */
-    void trap()
+    __attribute__((always_inline)) void trap()
     {
         if (!(inCardioid | inDisk))
             return;
-        for (unsigned bits = TrappedLanes<NV>(zr, zi, cr, ci, inCardioid, inDisk); bits; bits &= bits - 1)
+        for (unsigned bits = TrappedLanes<NV>(zr, zi, m.cr, m.ci, inCardioid, inDisk); bits; bits &= bits - 1)
             retire(__builtin_ctz(bits), iMaxDel);
     }
 
@@ -446,30 +455,30 @@ struct Refill {
      * lanes some lane is nearly always due, so the saves wait for every
      * fourth check: a due lane saves a little late, which delays its
      * cycle by as much at most. */
-    void save()
+    __attribute__((always_inline)) void save()
     {
         if (step < nextSave)
             return;
         const V now = VEC::set((double)step);
 #pragma GCC unroll 8
         for (int v = 0; v < NV; v++) {
-            I due = VEC::outside(now, VEC::load(saveAt + v * W));
-            V gap = VEC::load(interval + v * W);
+            I due = VEC::outside(now, VEC::load(m.saveAt + v * W));
+            V gap = VEC::load(m.interval + v * W);
             V twice = VEC::add(gap, gap);
-            VEC::store(sr + v * W, VEC::select(due, VEC::load(zr + v * W), VEC::load(sr + v * W)));
-            VEC::store(si + v * W, VEC::select(due, VEC::load(zi + v * W), VEC::load(si + v * W)));
-            VEC::store(interval + v * W, VEC::select(due, twice, gap));
-            VEC::store(saveAt + v * W, VEC::select(due, VEC::add(now, twice), VEC::load(saveAt + v * W)));
+            VEC::store(m.sr + v * W, VEC::select(due, VEC::load(zr + v * W), VEC::load(m.sr + v * W)));
+            VEC::store(m.si + v * W, VEC::select(due, VEC::load(zi + v * W), VEC::load(m.si + v * W)));
+            VEC::store(m.interval + v * W, VEC::select(due, twice, gap));
+            VEC::store(m.saveAt + v * W, VEC::select(due, VEC::add(now, twice), VEC::load(m.saveAt + v * W)));
         }
         double least = (double)kNever;
         for (int l = 0; l < G; l++)
-            least = saveAt[l] < least ? saveAt[l] : least;
+            least = m.saveAt[l] < least ? m.saveAt[l] : least;
         nextSave = (STEP)least;
     }
 
     /* The loop: stretches, each followed by the tests that are due, until
      * every seed's result is written. */
-    void run()
+    __attribute__((always_inline)) void run()
     {
         for (int l = 0; l < G; l++)
             seed(l);
@@ -495,11 +504,14 @@ struct Refill {
     }
 };
 
-/* The refill kernel over nSeeds seeds, all of one age. */
+/* The refill kernel over nSeeds seeds, all of one age; out of line, so
+ * that the span's loop around the block kernel keeps its registers. */
 template <int NV>
-void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
+__attribute__((noinline)) void SpanRefill(unsigned iMaxDel, const Seed* seeds, int nSeeds)
 {
-    Refill<NV> r(iMaxDel, seeds, nSeeds);
+    typename Refill<NV>::Memory m;
+    ReplayQueue<NV> queue;
+    Refill<NV> r(m, queue, iMaxDel, seeds, nSeeds);
     r.run();
 }
 
