@@ -316,6 +316,27 @@ TEST_F(Program, AKeyboardThatLeftWithAltDownOpensNoMenu) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A click on the minimise box minimises the window before its release
+// comes, which then reaches no window; the button is up all the same, so
+// that the restored window does not take the next move for a drag.
+TEST_F(Program, AReleaseThatReachesNoWindowLetsTheButtonGo) {
+    Then([&] {
+        platform::Window* w = platform::find_window(Main());
+        platform::Rect box = platform::nonclient_layout(*w).min_box.offset(w->rect.left, w->rect.top);
+        host_->click((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    });
+    Then([&] {
+        EXPECT_TRUE(IsIconic(Main()));
+        EXPECT_EQ(GetKeyState(VK_LBUTTON) & 0x8000, 0) << "the left button is up";
+        host_->restore(Main());
+    });
+    Then([&] {
+        EXPECT_FALSE(IsIconic(Main()));
+        EXPECT_EQ(GetKeyState(VK_LBUTTON) & 0x8000, 0) << "and stays up once the window is back";
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // In a window 150 pixels wide the menu bar wraps onto three lines, and
 // Mandelbrot > Start, chosen by mouse on the third, renders a picture the
 // size of the smaller client area.

@@ -261,6 +261,12 @@ bool convert_input(const HostEvent& ev, MSG& out) {
 }
 
 void drop_input(const HostEvent& ev) {
+    // A release that reaches no window (its window was minimised or
+    // disabled since the press) still lets its button or key go.
+    InputState& s = input();
+    if (ev.kind == HostEventKind::MouseUp)
+        if (UINT vk = button_vk(ev.button)) s.keys[vk] &= 0x7F;
+    if (ev.kind == HostEventKind::KeyUp) s.keys[ev.vk & 0xFF] &= 0x7F;
     if (ev.kind != HostEventKind::MouseDown && ev.kind != HostEventKind::Close) return;
     Window* top = find_window(ev.hwnd);
     if (!top || !top->disabled) return;

@@ -65,7 +65,8 @@ Millis now_ms();
 }  // namespace platform
 
 namespace platform {
-// An input event that is dropped because its window is disabled: a click
-// on a window that a modal dialog disabled brings the dialog forward.
+// An input event that reaches no live, enabled window: a click on a window
+// that a modal dialog disabled brings the dialog forward, and a release
+// lets its button or key go all the same.
 void drop_input(const HostEvent& ev);
 }  // namespace platform
