@@ -46,6 +46,8 @@
  * KERNEL_BLOCK_UNROLL steps of the block kernel, and KERNEL_STRETCH_UNROLL
  * steps of a stretch of the refill kernel, in one round of their loops.
  * The steps and their tests stay the same; only the loops' shape changes.
+ * KERNEL_TWICE_BY_ADD takes 2.0 * Zr as Zr + Zr (kernel_step.h), the same
+ * value by one addition in place of a multiplication by a constant.
  */
 #define KERNEL_PRAGMA(x) _Pragma(#x)
 #define KERNEL_UNROLL(n) KERNEL_PRAGMA(clang loop unroll_count(n))

@@ -41,9 +41,12 @@ struct VEC {
 
 /* The engines that run WebAssembly keep few vectors in registers across a
  * loop's turn and store the rest: a loop whose round holds several steps
- * stores them less often. */
+ * stores them less often. The constant 2.0 is one vector more to keep, or
+ * to make again from nothing in four instructions, so 2.0 * Zr is taken as
+ * Zr + Zr. */
 #define KERNEL_BLOCK_UNROLL 16
 #define KERNEL_STRETCH_UNROLL 8
+#define KERNEL_TWICE_BY_ADD
 #include "engine/kernel_impl.h"
 
 void SpanSIMD128(double left, double xScale, const double* Ci, int nRows, int x0, int n, unsigned iMaxDel,

@@ -25,6 +25,19 @@ inline typename VEC::V Two()
     return two;
 }
 
+/* 2.0 * Zr. Where KERNEL_TWICE_BY_ADD is set it is taken as Zr + Zr,
+ * which is the same double: both are the exact double of Zr rounded once,
+ * so both are exact, or overflow to the same infinity, or give NaN. */
+inline typename VEC::V Twice(typename VEC::V Zr, typename VEC::V two)
+{
+#ifdef KERNEL_TWICE_BY_ADD
+    (void)two;
+    return VEC::add(Zr, Zr);
+#else
+    return VEC::mul(two, Zr);
+#endif
+}
+
 /* One step of the reference loop on W lanes: the next iterate into Zr and
  * Zi, and dist2 of the one they held (which a caller may leave unused). */
 inline typename VEC::V Step(typename VEC::V& Zr, typename VEC::V& Zi, typename VEC::V Cr, typename VEC::V Ci,
@@ -32,7 +45,7 @@ inline typename VEC::V Step(typename VEC::V& Zr, typename VEC::V& Zi, typename V
 {
     typename VEC::V zr2 = VEC::mul(Zr, Zr);
     typename VEC::V zi2 = VEC::mul(Zi, Zi);
-    Zi = VEC::add(VEC::mul(VEC::mul(two, Zr), Zi), Ci);
+    Zi = VEC::add(VEC::mul(Twice(Zr, two), Zi), Ci);
     Zr = VEC::add(VEC::sub(zr2, zi2), Cr);
     return VEC::add(zr2, zi2);
 }
