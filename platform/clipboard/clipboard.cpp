@@ -33,6 +33,7 @@ struct Clipboard {
     bool changed = false;        // the contents changed since it was opened
     std::array<Format, 3> formats{{{CF_TEXT, Holds::Block}, {CF_DIB, Holds::Block}, {CF_PALETTE, Holds::Palette}}};
     ClipboardChanged hook;
+    DesktopText desktop_text;
     uint32_t event_time = 0;
 };
 
@@ -98,6 +99,14 @@ void clipboard_offered_text(std::string_view utf8) {
     std::memcpy(p, text.c_str(), text.size() + 1);
     GlobalUnlock(block);
     find_format(CF_TEXT)->data = block;
+}
+
+void set_desktop_text_hook(DesktopText hook) { clipboard().desktop_text = std::move(hook); }
+
+void take_desktop_text() {
+    Clipboard& c = clipboard();
+    if (c.opener || !c.desktop_text) return;
+    if (std::optional<std::string> text = c.desktop_text()) clipboard_offered_text(*text);
 }
 
 void reset_clipboard() {

@@ -49,6 +49,20 @@ void clipboard_taken_away();
 // Ignored while the clipboard is open.
 void clipboard_offered_text(std::string_view utf8);
 
+// Another program's text, asked for when a field pastes, on a desktop that
+// gives it only when asked: the text (UTF-8) when another program owns the
+// desktop's clipboard and gives text, nothing otherwise (no other program
+// owns it, it holds no text, or its owner did not answer in time). A host
+// whose desktop offers the text as it changes needs none. One hook at a
+// time; an empty function removes it.
+using DesktopText = std::function<std::optional<std::string>()>;
+void set_desktop_text_hook(DesktopText hook);
+
+// What a paste calls before it opens the clipboard: the text the hook gives
+// replaces the contents, as clipboard_offered_text does; without text from
+// the hook the contents stay. Nothing is asked while the clipboard is open.
+void take_desktop_text();
+
 // Frees the contents and closes the clipboard, for the end of a test or of
 // the program. The hook is kept.
 void reset_clipboard();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/clipboard/clipboard.h"
+#include "platform/clipboard/host.h"
 #include "platform/dialogs/internal.h"
 #include "platform/memory/memory.h"
 
@@ -29,7 +30,10 @@ bool copy_text_to_clipboard(HWND owner, std::string_view text) {
     return ok;
 }
 
+// Another program's text, where the desktop gives it only when asked, is
+// fetched first and pasted as if that program had put it on the clipboard.
 std::optional<std::string> paste_text_from_clipboard(HWND owner) {
+    take_desktop_text();
     if (!OpenClipboard(owner)) return std::nullopt;
     std::optional<std::string> text;
     if (HANDLE block = GetClipboardData(CF_TEXT)) {

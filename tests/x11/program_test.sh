@@ -109,6 +109,28 @@ open_dialog() {
     poll 10 focused "$FOUND" || fail "the $name dialog never took the keyboard"
 }
 
+# Whether a program other than this one owns CLIPBOARD: xclip reads its
+# text, and the program holds none.
+owned_by_other() { timeout 2 xclip -o -selection clipboard -t UTF8_STRING >/dev/null 2>&1; }
+
+# copied_limit WANT [KEY...]: opens Options, presses KEY... in the selected
+# limit field, copies it with Ctrl+C and cancels; true when xclip then
+# reads WANT. Sets LIMIT to what it read.
+copied_limit() {
+    local want="$1"
+    shift
+    open_dialog Options alt+e o
+    timeout 5 xdotool key Tab Tab "$@" ctrl+c Escape
+    poll 10 focused "$WIN" || fail "the Options dialog did not close"
+    LIMIT=""
+    for _ in $(seq 40); do
+        LIMIT="$(timeout 2 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null)"
+        [ "$LIMIT" = "$want" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 case "$CASE" in
 properties)
     use_shared_server
@@ -195,6 +217,35 @@ menu_gone)
         fail "the menu whose window was destroyed went on taking keys"
     fi
     render_default
+    timeout 5 xdotool key alt+f x
+    expect_clean_exit
+    ;;
+paste)
+    use_shared_server
+    start_program
+    # Another program's text, pasted with Ctrl+V over the selected limit and
+    # confirmed; the dialog opened again shows the limit, which Ctrl+C puts
+    # back on the desktop's clipboard.
+    printf 4321 | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+    OTHER_PID=$!
+    poll 10 owned_by_other || fail "xclip never took the clipboard"
+    open_dialog Options alt+e o
+    timeout 5 xdotool key Tab Tab ctrl+v Return
+    poll 10 focused "$WIN" || fail "the Options dialog did not close"
+    copied_limit 4321 || fail "the limit after the paste is \"$LIMIT\", wanted 4321"
+    timeout 5 xdotool key alt+f x
+    expect_clean_exit
+    ;;
+paste_stalled)
+    use_shared_server
+    start_program
+    # An owner that never answers: the paste gives nothing, and the keys
+    # pressed meanwhile are taken once it has given up, so that Ctrl+C
+    # copies the limit the field still holds.
+    "$XSEND" hold-clipboard 30 >"$WORK/held" &
+    OTHER_PID=$!
+    poll 10 grep -qx held "$WORK/held" || fail "xsend never took the clipboard"
+    copied_limit 256 shift+Insert || fail "the field holds \"$LIMIT\" after a paste from a stalled owner, wanted 256"
     timeout 5 xdotool key alt+f x
     expect_clean_exit
     ;;

@@ -8,6 +8,8 @@
 //   xsend set-dpi DPI         sets Xft.dpi in the screen's resources (0: removes them)
 //   xsend other-window SECONDS shows a window of another program, prints its
 //                             number, and keeps it for that long
+//   xsend hold-clipboard SECONDS takes CLIPBOARD, prints "held", and for that
+//                             long answers no request, as a stalled owner
 //
 // WINDOW is a number as xdotool prints it. Exits 0 on success.
 #include <X11/Xatom.h>
@@ -103,10 +105,28 @@ int other_window(::Display* d, unsigned long seconds) {
     return 0;
 }
 
+// An owner of CLIPBOARD that never answers: it reads nothing from the
+// server, so requests for the selection wait in vain.
+int hold_clipboard(::Display* d, unsigned long seconds) {
+    ::Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+    // The server's time, from a change to a property of the window.
+    XSelectInput(d, w, PropertyChangeMask);
+    XChangeProperty(d, w, XA_WM_NAME, XA_STRING, 8, PropModeReplace, reinterpret_cast<const unsigned char*>("x"), 1);
+    XEvent ev;
+    XWindowEvent(d, w, PropertyChangeMask, &ev);
+    XSetSelectionOwner(d, clipboard, w, ev.xproperty.time);
+    if (XGetSelectionOwner(d, clipboard) != w) return fail("CLIPBOARD could not be taken");
+    std::printf("held\n");
+    std::fflush(stdout);
+    sleep(static_cast<unsigned>(seconds));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: xsend close|kill-client|icon-sizes WINDOW | set-dpi DPI | other-window SECONDS");
+    if (argc != 3) return fail("usage: xsend close|kill-client|icon-sizes WINDOW | set-dpi DPI | other-window|hold-clipboard SECONDS");
     ::Display* d = XOpenDisplay(nullptr);
     if (!d) return fail("cannot open the display named by DISPLAY");
     std::string cmd = argv[1];
@@ -124,6 +144,8 @@ int main(int argc, char** argv) {
         rc = set_dpi(d, static_cast<int>(arg));
     } else if (cmd == "other-window") {
         rc = other_window(d, arg);
+    } else if (cmd == "hold-clipboard") {
+        rc = hold_clipboard(d, arg);
     } else {
         rc = fail("unknown command");
     }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/clipboard/host.h"
+#include "platform/core/charset.h"
 
 namespace platform {
 
@@ -20,7 +21,7 @@ namespace {
 const char* const kAtomNames[] = {
     "CLIPBOARD", "TARGETS", "TIMESTAMP", "MULTIPLE", "INCR", "ATOM_PAIR", "INTEGER", "ATOM",
     "CLIPBOARD_MANAGER", "SAVE_TARGETS", "VORN_SELECTION", "VORN_TIMESTAMP", "image/png", "image/bmp", "image/x-bmp",
-    "UTF8_STRING", "text/plain"};
+    "UTF8_STRING", "text/plain", "text/plain;charset=utf-8", "VORN_PASTE"};
 
 // Transfers whose requestor has stopped reading are dropped after this.
 constexpr auto kStaleTransfer = std::chrono::seconds(10);
@@ -141,9 +142,17 @@ bool ClipboardSelection::handle_event(XEvent& event) {
         if (event.xselection.selection == atoms_[kManager] && event.xselection.target == atoms_[kSaveTargets]) {
             save_replied_ = true;
             saved_ = event.xselection.property != None;
+        } else if (event.xselection.selection == atoms_[kClipboard]) {
+            on_paste_notify(event.xselection);
         }
         break;
-    case PropertyNotify: on_property(event.xproperty); break;
+    case PropertyNotify:
+        if (event.xproperty.window == window_ && event.xproperty.atom == atoms_[kPaste]) {
+            if (event.xproperty.state == PropertyNewValue && paste_.active && paste_.incr) on_paste_piece();
+            break;
+        }
+        on_property(event.xproperty);
+        break;
     }
     drop_stale_transfers();
     return true;
@@ -323,6 +332,105 @@ void ClipboardSelection::drop_stale_transfers() {
         transfers_.erase(transfers_.begin() + std::ptrdiff_t(i));
         watch_requestor(requestor, false);
     }
+}
+
+// Pasting another client's text. The request goes to the owner with the
+// time of the event that pastes; its answer comes in the property
+// VORN_PASTE of the selection's window, whole or by INCR.
+
+std::optional<std::string> ClipboardSelection::foreign_text(uint32_t event_time, int timeout_ms,
+                                                            const std::function<bool(int)>& wait) {
+    Window owner = XGetSelectionOwner(display_, atoms_[kClipboard]);
+    if (owner == None || owner == window_) return std::nullopt;  // the program's own text is on its clipboard
+    paste_ = Paste{};
+    paste_.active = true;
+    paste_.time = event_time ? Time(event_time) : CurrentTime;
+    ask_for_text();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (!paste_.done) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        if (!wait) pump(int(left.count()));
+        else if (!wait(int(left.count()))) break;
+    }
+    // A late answer, or a piece after the end, finds no paste active and is ignored.
+    Paste got = std::move(paste_);
+    paste_ = Paste{};
+    if (!got.done || !got.ok) return std::nullopt;
+    if (!got.latin1) return std::move(got.data);
+    std::string utf8;
+    for (unsigned char c : got.data) append_utf8(utf8, c);  // Latin-1 bytes are their own code points
+    return utf8;
+}
+
+// The text targets, best first; a refusal moves on to the next.
+Atom ClipboardSelection::paste_target() const {
+    const Atom targets[] = {atoms_[kUtf8], atoms_[kTextUtf8], XA_STRING};
+    return paste_.target < std::size(targets) ? targets[paste_.target] : None;
+}
+
+void ClipboardSelection::ask_for_text() {
+    Atom target = paste_target();
+    if (target == None) {
+        end_paste(false);
+        return;
+    }
+    XConvertSelection(display_, atoms_[kClipboard], target, atoms_[kPaste], window_, paste_.time);
+    XFlush(display_);
+}
+
+void ClipboardSelection::on_paste_notify(const XSelectionEvent& event) {
+    if (!paste_.active || paste_.done || paste_.incr || event.target != paste_target()) return;
+    if (event.time != paste_.time && event.time != CurrentTime) return;  // the answer to an earlier paste
+    if (event.property == None) {
+        ++paste_.target;
+        ask_for_text();
+        return;
+    }
+    bool incr = false, empty = false;
+    if (!read_paste_property(incr, empty)) end_paste(false);
+    else if (incr) paste_.incr = true;  // the pieces follow as new values of the property
+    else end_paste(true);
+}
+
+void ClipboardSelection::on_paste_piece() {
+    bool incr = false, empty = false;
+    if (!read_paste_property(incr, empty) || incr) end_paste(false);
+    else if (empty || paste_.data.size() >= kMaxForeignText) end_paste(true);
+}
+
+// Reads the paste's property: the INCR announcement (`incr`) or a piece of
+// 8-bit text, appended up to the cap (`empty` for a piece of none). The
+// property is deleted once read, which asks an INCR owner for its next
+// piece; the piece that reaches the cap is left, so that no more come.
+// False when the property is missing or holds something else.
+bool ClipboardSelection::read_paste_property(bool& incr, bool& empty) {
+    size_t room = kMaxForeignText - std::min(kMaxForeignText, paste_.data.size());
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window_, atoms_[kPaste], 0, long(room / 4 + 1), False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) != Success)
+        return false;
+    incr = type == atoms_[kIncr];
+    bool text = format == 8 && type != None && !incr;
+    if (text) {
+        size_t take = std::min(room, size_t(count));
+        paste_.data.append(reinterpret_cast<const char*>(data), take);
+        paste_.latin1 = type == XA_STRING;
+        empty = count == 0;
+    }
+    if (data) XFree(data);
+    if (!(text || incr)) return false;
+    if (paste_.data.size() < kMaxForeignText) XDeleteProperty(display_, window_, atoms_[kPaste]);
+    XFlush(display_);
+    return true;
+}
+
+void ClipboardSelection::end_paste(bool ok) {
+    paste_.done = true;
+    paste_.ok = ok;
 }
 
 bool ClipboardSelection::hand_over_to_manager(int timeout_ms) {

@@ -7,6 +7,7 @@
 // TIMESTAMP, MULTIPLE, image/png, image/bmp, image/x-bmp, UTF8_STRING and
 // text/plain, by INCR when the data is larger than one request may carry.
 // When another program takes CLIPBOARD, the program's clipboard is emptied.
+// A paste asks another program that owns CLIPBOARD for its text.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -14,6 +15,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -49,6 +53,18 @@ public:
     // the server's time is taken): takes or gives up CLIPBOARD.
     void clipboard_changed(uint32_t event_time);
 
+    // The text of another client that owns CLIPBOARD, as UTF-8: asked for
+    // as UTF8_STRING, then text/plain;charset=utf-8, then STRING (Latin-1,
+    // converted), taken by INCR where the owner sends it so, and cut at
+    // kMaxForeignText bytes. Nothing when no other client owns CLIPBOARD,
+    // it refuses every text target, or it has not answered within
+    // timeout_ms. Meanwhile `wait(ms)` waits up to ms for the server and
+    // hands the selection's events to handle_event (false once there is no
+    // point waiting: the server has gone); without it, pump does.
+    std::optional<std::string> foreign_text(uint32_t event_time, int timeout_ms,
+                                            const std::function<bool(int)>& wait = {});
+    static constexpr size_t kMaxForeignText = 1 << 16;
+
     bool owns() const { return owned_; }
     Window window() const { return window_; }
 
@@ -59,7 +75,7 @@ public:
 private:
     enum AtomIndex {
         kClipboard, kTargets, kTimestamp, kMultiple, kIncr, kAtomPair, kInteger, kAtom,
-        kManager, kSaveTargets, kScratch, kStamp, kPng, kBmp, kXBmp, kUtf8, kTextPlain, kAtomCount
+        kManager, kSaveTargets, kScratch, kStamp, kPng, kBmp, kXBmp, kUtf8, kTextPlain, kTextUtf8, kPaste, kAtomCount
     };
 
     // An INCR transfer in progress: the data is sent a piece at a time, each
@@ -74,6 +90,23 @@ private:
         // the transfer's start was meant for an earlier window of that id.
         unsigned long first_serial = 0;
     };
+
+    // A paste under way: the text target asked for, the time of the
+    // request, and what has come so far.
+    struct Paste {
+        bool active = false, incr = false, done = false, ok = false;
+        bool latin1 = false;  // the owner gave STRING
+        size_t target = 0;  // into the paste's list of targets
+        Time time = CurrentTime;
+        std::string data;
+    };
+
+    void ask_for_text();
+    void on_paste_notify(const XSelectionEvent& event);
+    void on_paste_piece();
+    bool read_paste_property(bool& incr, bool& empty);
+    Atom paste_target() const;
+    void end_paste(bool ok);
 
     void on_request(const XSelectionRequestEvent& request);
     bool convert(Window requestor, Atom target, Atom property);
@@ -97,6 +130,7 @@ private:
     std::vector<Transfer> transfers_;
     std::vector<Window> watched_;  // requestors of recent transfers, whose late events are swallowed
     bool save_replied_ = false, saved_ = false;
+    Paste paste_;
 };
 
 }  // namespace platform

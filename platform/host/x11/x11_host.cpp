@@ -364,4 +364,14 @@ bool X11Host::wait_event(HostEvent& out, Millis timeout) {
     }
 }
 
+bool X11Host::serve_events(Millis timeout) {
+    if (c_.lost) return false;
+    if (XEventsQueued(c_.display, QueuedAfterFlush) == 0) {
+        pollfd p{ConnectionNumber(c_.display), POLLIN, 0};
+        poll(&p, 1, static_cast<int>(std::min<Millis>(timeout, 1 << 30)));
+    }
+    pump(true);
+    return !c_.lost;
+}
+
 }  // namespace platform

@@ -66,6 +66,13 @@ public:
     bool lost() const { return c_.lost; }
     ::Display* display() const { return c_.display; }
 
+    // Waits up to `timeout` for the server and takes what it has sent, as
+    // wait_event does, but keeps the host events it makes for wait_event:
+    // for a wait inside the handling of one event (a paste that waits for
+    // another program's text), during which event_hook still answers and
+    // windows are still redrawn. False once the server has gone.
+    bool serve_events(Millis timeout);
+
     // Offered every event first (the clipboard's selection owner answers
     // other programs' requests this way, even while the program renders).
     // Returns true when it has taken the event.
