@@ -13,6 +13,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -115,6 +116,28 @@ protected:
         ASSERT_TRUE(selection_->owns());
     }
 
+    void copy_text(const std::string& text) {
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+        std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+        GlobalUnlock(block);
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        ASSERT_TRUE(EmptyClipboard());
+        ASSERT_TRUE(SetClipboardData(CF_TEXT, block));
+        ASSERT_TRUE(CloseClipboard());
+    }
+
+    // Waits until a client other than the selection owns CLIPBOARD.
+    bool owned_by_other() {
+        Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            Window owner = XGetSelectionOwner(display_, clipboard);
+            if (owner != None && owner != selection_->window()) return true;
+            selection_->pump(20);
+        }
+        return false;
+    }
+
     // What xclip pastes of a target, the selection answering meanwhile.
     std::vector<uint8_t> paste(const char* target) {
         char path[] = "/tmp/vorn-clip-XXXXXX";
@@ -194,6 +217,103 @@ TEST_F(X11ClipboardTest, AnotherProgramTakingTheClipboardEmptiesOurs) {
     EXPECT_FALSE(selection_->owns());
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB)) << "the picture was freed";
     EXPECT_EQ(platform::live_objects(), baseline_);
+    kill(xclip, SIGTERM);
+    waitpid(xclip, nullptr, 0);
+}
+
+// Another program's text, as xclip offers it with the given target (or its
+// own choice), comes as UTF-8; Latin-1 STRING is converted.
+TEST_F(X11ClipboardTest, AnotherProgramsTextComesAsUtf8) {
+    struct Case {
+        const char* name;
+        const char* target;  // nullptr: xclip's own
+        std::string offered;
+        std::optional<std::string> got;
+    } cases[] = {
+        {"xclip's own targets", nullptr, "caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},
+        {"UTF8_STRING", "UTF8_STRING", "-0.5", "-0.5"},
+        {"text/plain;charset=utf-8", "text/plain;charset=utf-8", "1\xc3\xa9", "1\xc3\xa9"},
+        {"STRING alone, Latin-1", "STRING", "caf\xe9", "caf\xc3\xa9"},
+        {"malformed UTF-8 as it came", "UTF8_STRING", "1\xc0\xaf", "1\xc0\xaf"},
+        {"no text target", "image/png", "\x89PNG", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char path[] = "/tmp/vorn-offer-XXXXXX";
+        int fd = mkstemp(path);
+        ASSERT_EQ(write(fd, c.offered.data(), c.offered.size()), ssize_t(c.offered.size()));
+        close(fd);
+        std::vector<std::string> argv{"timeout", "10", "xclip", "-quiet", "-selection", "clipboard", "-i", path};
+        if (c.target) argv.insert(argv.end(), {"-t", c.target});
+        pid_t xclip = spawn(argv, display_name_);
+        ASSERT_TRUE(owned_by_other());
+        EXPECT_EQ(selection_->foreign_text(0, 5000), c.got);
+        kill(xclip, SIGTERM);
+        waitpid(xclip, nullptr, 0);
+        unlink(path);
+    }
+}
+
+// The program's own selection on a second connection is the owner, with
+// INCR from a threshold on: texts arrive whole or by INCR, and are cut at
+// the cap either way.
+TEST_F(X11ClipboardTest, AnotherProgramsTextByIncrAndCutAtTheCap) {
+    constexpr size_t cap = platform::ClipboardSelection::kMaxForeignText;
+    struct Case {
+        const char* name;
+        size_t size, incr_threshold;
+    } cases[] = {
+        {"whole", 1000, 0},
+        {"by INCR", 1000, 64},
+        {"whole, over the cap", cap + 5000, 0},
+        {"by INCR, over the cap", cap * 2, 4096},
+    };
+    Display* other = XOpenDisplay(display_name_.c_str());
+    ASSERT_NE(other, nullptr);
+    // The asking selection first, so that the owning one takes the clipboard's notices.
+    selection_.reset();
+    auto asking = std::make_unique<platform::ClipboardSelection>(other);
+    selection_ = std::make_unique<platform::ClipboardSelection>(display_);
+    auto wait = [&](int ms) {
+        selection_->pump(0);
+        asking->pump(std::min(ms, 10));
+        return true;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        selection_->set_incr_threshold(c.incr_threshold);
+        std::string text;
+        for (size_t i = 0; i < c.size; ++i) text.push_back(char('0' + i % 10));
+        copy_text(text);
+        ASSERT_TRUE(selection_->owns());
+        std::optional<std::string> got = asking->foreign_text(0, 5000, wait);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(*got, text.substr(0, cap));
+        EXPECT_EQ(selection_->foreign_text(0, 5000), std::nullopt) << "the owner's own text is on its clipboard";
+    }
+    asking.reset();
+    XCloseDisplay(other);
+}
+
+// An owner that never answers costs the timeout and gives nothing; the next
+// owner's text comes as if nothing had happened.
+TEST_F(X11ClipboardTest, AStalledOwnerGivesNothingWithinTheTimeout) {
+    Display* stalled = XOpenDisplay(display_name_.c_str());
+    ASSERT_NE(stalled, nullptr);
+    Window w = XCreateSimpleWindow(stalled, DefaultRootWindow(stalled), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(stalled, XInternAtom(stalled, "CLIPBOARD", False), w, CurrentTime);
+    XSync(stalled, False);
+    ASSERT_TRUE(owned_by_other());
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(selection_->foreign_text(0, 300), std::nullopt);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300)) << "it waited for the answer";
+    // The owner goes away with its client, its request unanswered.
+    XCloseDisplay(stalled);
+    EXPECT_EQ(selection_->foreign_text(0, 300), std::nullopt) << "no owner now";
+
+    pid_t xclip = spawn({"timeout", "10", "sh", "-c", "printf 42 | xclip -quiet -selection clipboard -i"}, display_name_);
+    ASSERT_TRUE(owned_by_other());
+    EXPECT_EQ(selection_->foreign_text(0, 5000), std::optional<std::string>("42"));
     kill(xclip, SIGTERM);
     waitpid(xclip, nullptr, 0);
 }

@@ -4,6 +4,8 @@
 // modal loop and what a dialog gives back.
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "platform/core/instance.h"
 #include "platform/display/png.h"
@@ -302,6 +304,41 @@ TEST_F(DialogTest, CtrlCAndCtrlVCopyAndPasteThroughTheClipboard) {
     Options();
     EXPECT_EQ(pasted, "-2.0000000000");
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+}
+
+// Where the desktop gives another program's text only when asked, a paste
+// asks for it first: what it gives replaces the clipboard's text, in the
+// program's set; when it gives nothing, the program's own text pastes.
+TEST_F(DialogTest, APasteTakesTheDesktopsTextWhenAnotherProgramGivesIt) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> desktop;
+        bool shift_insert;
+        const char* pasted;
+    } cases[] = {
+        {"Ctrl+V, another program's text", "0.25", false, "0.25"},
+        {"Shift+Insert, another program's text", "0.25", true, "0.25"},
+        {"in Windows-1252, '?' for what it lacks", "1\xC3\xA9\xE2\x82\xAC\xE4\xB8\xAD\xFF", false, "1\xE9\x80??"},
+        {"nothing from the desktop: the program's own", std::nullopt, false, "-2.0000000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int asked = 0;
+        platform::set_desktop_text_hook([&]() -> std::optional<std::string> {
+            ++asked;
+            return c.desktop;
+        });
+        std::string pasted;
+        Script({[&] { for (int i = 0; i < 4; ++i) host->press(VK_TAB); },  // the left field, all selected
+                [&] { PressWithCtrl('C'); },
+                [&] { host->press(VK_TAB); },  // the bottom field, all selected
+                [&] { c.shift_insert ? PressWithShift(VK_INSERT) : PressWithCtrl('V'); },
+                [&] { pasted = ItemText(Up(), IDC_BOTTOM); host->press(VK_ESCAPE); }});
+        Options();
+        platform::set_desktop_text_hook({});
+        EXPECT_EQ(pasted, c.pasted);
+        EXPECT_EQ(asked, 1) << "asked once, by the paste; a copy asks nothing";
+    }
 }
 
 TEST_F(DialogTest, WithoutTrueFromInitDialogTheFocusStaysWhereTheProcedureLeftIt) {

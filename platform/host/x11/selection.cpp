@@ -348,10 +348,11 @@ std::optional<std::string> ClipboardSelection::foreign_text(uint32_t event_time,
     ask_for_text();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (!paste_.done) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
-        if (!wait) pump(int(left.count()));
-        else if (!wait(int(left.count()))) break;
+        auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= left.zero()) break;
+        int ms = int(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+        if (!wait) pump(ms);
+        else if (!wait(ms)) break;
     }
     // A late answer, or a piece after the end, finds no paste active and is ignored.
     Paste got = std::move(paste_);
@@ -382,15 +383,15 @@ void ClipboardSelection::ask_for_text() {
 void ClipboardSelection::on_paste_notify(const XSelectionEvent& event) {
     if (!paste_.active || paste_.done || paste_.incr || event.target != paste_target()) return;
     if (event.time != paste_.time && event.time != CurrentTime) return;  // the answer to an earlier paste
-    if (event.property == None) {
-        ++paste_.target;
-        ask_for_text();
-        return;
-    }
     bool incr = false, empty = false;
-    if (!read_paste_property(incr, empty)) end_paste(false);
-    else if (incr) paste_.incr = true;  // the pieces follow as new values of the property
-    else end_paste(true);
+    if (event.property == None || !read_paste_property(incr, empty)) {
+        ++paste_.target;  // refused, or answered with something that is not text
+        ask_for_text();
+    } else if (incr) {
+        paste_.incr = true;  // the pieces follow as new values of the property
+    } else {
+        end_paste(true);
+    }
 }
 
 void ClipboardSelection::on_paste_piece() {
@@ -403,7 +404,8 @@ void ClipboardSelection::on_paste_piece() {
 // 8-bit text, appended up to the cap (`empty` for a piece of none). The
 // property is deleted once read, which asks an INCR owner for its next
 // piece; the piece that reaches the cap is left, so that no more come.
-// False when the property is missing or holds something else.
+// False when the property is missing or holds something else (an owner
+// that answers every target with the same data, say).
 bool ClipboardSelection::read_paste_property(bool& incr, bool& empty) {
     size_t room = kMaxForeignText - std::min(kMaxForeignText, paste_.data.size());
     Atom type = None;
@@ -414,7 +416,7 @@ bool ClipboardSelection::read_paste_property(bool& incr, bool& empty) {
                            &format, &count, &after, &data) != Success)
         return false;
     incr = type == atoms_[kIncr];
-    bool text = format == 8 && type != None && !incr;
+    bool text = format == 8 && (type == atoms_[kUtf8] || type == atoms_[kTextUtf8] || type == XA_STRING);
     if (text) {
         size_t take = std::min(room, size_t(count));
         paste_.data.append(reinterpret_cast<const char*>(data), take);
