@@ -341,6 +341,24 @@ TEST_F(DialogTest, APasteTakesTheDesktopsTextWhenAnotherProgramGivesIt) {
     }
 }
 
+// A text longer than a field can show pastes as much of its start as the
+// field holds: the field then has no room for one more character.
+TEST_F(DialogTest, ALongPasteKeepsAllOfItsStartThatFits) {
+    const std::string offered(5000, '7');
+    platform::set_desktop_text_hook([&]() -> std::optional<std::string> { return offered; });
+    std::string pasted, after;
+    Script({[&] { for (int i = 0; i < 5; ++i) host->press(VK_TAB); },  // the bottom field, all selected
+            [&] { PressWithCtrl('V'); },
+            [&] { pasted = ItemText(Up(), IDC_BOTTOM); host->press('7'); },
+            [&] { after = ItemText(Up(), IDC_BOTTOM); host->press(VK_ESCAPE); }});
+    Options();
+    platform::set_desktop_text_hook({});
+    EXPECT_GT(pasted.size(), 5u);
+    EXPECT_LT(pasted.size(), offered.size());
+    EXPECT_EQ(pasted, offered.substr(0, pasted.size()));
+    EXPECT_EQ(after, pasted) << "the field was full";
+}
+
 TEST_F(DialogTest, WithoutTrueFromInitDialogTheFocusStaysWhereTheProcedureLeftIt) {
     g_init_returns = FALSE;
     int focus = 0;

@@ -79,8 +79,14 @@ size_t replace_selection(HWND hwnd, std::string_view insert) {
     std::string& t = text_of(hwnd);
     size_t lo = std::min(sel_low(c), t.size()), hi = std::min(sel_high(c), t.size());
     std::string head = t.substr(0, lo), tail = t.substr(hi);
-    size_t n = add.size();
-    while (n > 0 && !fits(hwnd, c, head + add.substr(0, n) + tail)) --n;
+    // The longest start of `add` that fits, found by halving: a longer
+    // text is never narrower, and a pasted text may be long.
+    size_t n = 0, most = add.size();
+    while (n < most) {
+        size_t mid = n + (most - n + 1) / 2;
+        if (fits(hwnd, c, head + add.substr(0, mid) + tail)) n = mid;
+        else most = mid - 1;
+    }
     if (n == 0 && !add.empty()) return 0;
     if (n == 0 && lo == hi) return 0;
     t = head + add.substr(0, n) + tail;
