@@ -44,15 +44,19 @@ struct VEC {
  * stores them less often. The constant 2.0 is one vector more to keep, or
  * to make again from nothing in four instructions, so 2.0 * Zr is taken as
  * Zr + Zr. */
-#define KERNEL_BLOCK_UNROLL 16
+#define KERNEL_BLOCK_UNROLL 8
 #define KERNEL_STRETCH_UNROLL 8
 #define KERNEL_TWICE_BY_ADD
 #include "engine/kernel_impl.h"
 
+/* Blocks of six vectors, eight steps a round, measured under node against
+ * five and sixteen, five and eight, six and sixteen, six and four, seven
+ * and eight, eight and eight; refills of four vectors, against three, five
+ * and six. */
 void SpanSIMD128(double left, double xScale, const double* Ci, int nRows, int x0, int n, unsigned iMaxDel,
                  uint16_t* lpDel)
 {
-    Span<5, 4>(left, xScale, Ci, nRows, x0, n, iMaxDel, lpDel);
+    Span<6, 4>(left, xScale, Ci, nRows, x0, n, iMaxDel, lpDel);
 }
 
 void StepsSIMD128(const double* cr, const double* ci, long long nSteps, double* zr, double* zi)
