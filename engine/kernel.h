@@ -20,7 +20,8 @@ typedef void (*SPANPROC)(double left, double xScale, const double* Ci, int nRows
 /* The arithmetic of the kernel's steps alone, with no escape test, on
  * StepLanes points at cr[i] + ci[i] i (aligned to 32 bytes), each stepped
  * nSteps times, the last iterates into zr and zi: the benchmark's measure
- * of what the vector unit can give. */
+ * of what the vector unit can give. The SIMD128 path takes all its points
+ * on one row, at ci[0], as its block kernel does. */
 typedef void (*STEPPROC)(const double* cr, const double* ci, long long nSteps, double* zr, double* zi);
 
 void SpanSSE2(double left, double xScale, const double* Ci, int nRows, int x0, int n, unsigned iMaxDel,

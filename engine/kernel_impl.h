@@ -43,7 +43,8 @@
 /*
  * A traits file may set these before it includes this file, for a compiler
  * whose code for a loop of a few steps a round is poor (kernel_simd128.cpp):
- * KERNEL_BLOCK_UNROLL steps of the block kernel, and KERNEL_STRETCH_UNROLL
+ * KERNEL_BLOCK_UNROLL steps of the block kernel (and of the arithmetic-only
+ * loop, Steps below), and KERNEL_STRETCH_UNROLL
  * steps of a stretch of the refill kernel, in one round of their loops.
  * The steps and their tests stay the same; only the loops' shape changes.
  * KERNEL_TWICE_BY_ADD takes 2.0 * Zr as Zr + Zr (kernel_step.h), the same
@@ -93,12 +94,42 @@ void Span(double left, double xScale, const double* Ci, int nRows, int x0, int n
  * points should stay bounded (inside the set, away from zero): infinities
  * and subnormal numbers would measure something else. The last iterates go
  * to zr and zi, NV * W of each.
+ *
+ * Where a traits file sets KERNEL_BLOCK_UNROLL (kernel_simd128.cpp) the
+ * loop takes the block kernel's shape instead: that many steps a round,
+ * each step able to end the loop as a block's step is, and one imaginary
+ * part for all points, ci[0], as the points of a block are those of one
+ * row. The step count passes through TARGET_OPAQUE, so the compiler keeps
+ * a test after every step in place of one a round; the engine that runs
+ * the module then schedules each step's arithmetic within that step, as it
+ * does a block's. dist2 goes to TARGET_KEEP, a store there (target.h).
  */
 template <int NV>
 void Steps(const double* cr, const double* ci, long long nSteps, double* zr, double* zi)
 {
     typedef typename VEC::V V;
     const int W = VEC::W;
+#ifdef KERNEL_BLOCK_UNROLL
+    V Zr[NV], Zi[NV], Cr[NV];
+    const V Ci = VEC::set(ci[0]);
+#pragma GCC unroll 8
+    for (int v = 0; v < NV; v++) {
+        Zr[v] = Cr[v] = VEC::load(cr + v * W);
+        Zi[v] = Ci;
+    }
+    const V two = Two();
+    long long s = 0;
+    KERNEL_UNROLL(KERNEL_BLOCK_UNROLL)
+    while (s < nSteps) {
+#pragma GCC unroll 8
+        for (int v = 0; v < NV; v++) {
+            V d2 = Step(Zr[v], Zi[v], Cr[v], Ci, two);
+            TARGET_KEEP(d2);
+        }
+        s++;
+        TARGET_OPAQUE(s);
+    }
+#else
     V Zr[NV], Zi[NV], Cr[NV], Civ[NV];
 #pragma GCC unroll 8
     for (int v = 0; v < NV; v++) {
@@ -113,6 +144,7 @@ void Steps(const double* cr, const double* ci, long long nSteps, double* zr, dou
             TARGET_KEEP(d2);
         }
     }
+#endif
 #pragma GCC unroll 8
     for (int v = 0; v < NV; v++) {
         VEC::store(zr + v * W, Zr[v]);

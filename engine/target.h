@@ -43,11 +43,19 @@
 
 /* Makes the compiler compute a vector value that nothing reads: the
  * arithmetic-only loop of the benchmark's ceiling keeps every operation of
- * a step this way. */
+ * a step this way. On x86 an asm that takes the value keeps it in a
+ * register. In WebAssembly such an asm emits nothing, and the engine that
+ * compiles the module drops the unread value with the operation that made
+ * it, so there the value goes to a location of its own by a volatile
+ * store, which no compiler drops: no arithmetic, and no register held. */
 #if TARGET_X86
 #define TARGET_KEEP(v) __asm__ volatile("" : : "x"(v))
 #elif defined(__wasm__)
-#define TARGET_KEEP(v) __asm__ volatile("" : : "r"(v))
+#define TARGET_KEEP(v)                                                                                               \
+    do {                                                                                                             \
+        static __typeof__(v) targetKept;                                                                             \
+        *(volatile __typeof__(v)*)&targetKept = (v);                                                                 \
+    } while (0)
 #else
 #define TARGET_KEEP(v) ((void)(v))
 #endif
