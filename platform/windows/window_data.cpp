@@ -7,6 +7,17 @@
 
 using namespace platform;
 
+namespace {
+
+// The n extra bytes of a window at a byte index, or null where they do not
+// all lie inside the window's extra bytes.
+uint8_t* extra_bytes(Window& w, int index, size_t n) {
+    if (index < 0 || static_cast<size_t>(index) + n > w.extra.size()) return nullptr;
+    return w.extra.data() + index;
+}
+
+}  // namespace
+
 HWND GetParent(HWND hwnd) {
     Window* w = find_window(hwnd);
     if (!w) return nullptr;
@@ -58,9 +69,10 @@ LONG GetWindowLong(HWND hwnd, int index) {
     case GWL_ID: return static_cast<LONG>(w->id);
     default: break;
     }
-    if (index < 0 || static_cast<size_t>(index) + 4 > w->extra.size()) return 0;
+    uint8_t* bytes = extra_bytes(*w, index, 4);
+    if (!bytes) return 0;
     LONG v;
-    std::memcpy(&v, w->extra.data() + index, 4);
+    std::memcpy(&v, bytes, 4);
     return v;
 }
 
@@ -74,8 +86,9 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
     case GWL_ID: w->id = static_cast<UINT>(value); return old;
     default: break;
     }
-    if (index < 0 || static_cast<size_t>(index) + 4 > w->extra.size()) return 0;
-    std::memcpy(w->extra.data() + index, &value, 4);
+    uint8_t* bytes = extra_bytes(*w, index, 4);
+    if (!bytes) return 0;
+    std::memcpy(bytes, &value, 4);
     return old;
 }
 
@@ -83,9 +96,10 @@ WORD GetWindowWord(HWND hwnd, int index) {
     Window* w = find_window(hwnd);
     if (!w) return 0;
     if (index == GWW_ID) return static_cast<WORD>(w->id);
-    if (index < 0 || static_cast<size_t>(index) + 2 > w->extra.size()) return 0;
+    uint8_t* bytes = extra_bytes(*w, index, 2);
+    if (!bytes) return 0;
     WORD v;
-    std::memcpy(&v, w->extra.data() + index, 2);
+    std::memcpy(&v, bytes, 2);
     return v;
 }
 
@@ -97,7 +111,8 @@ WORD SetWindowWord(HWND hwnd, int index, WORD value) {
         w->id = value;
         return old;
     }
-    if (index < 0 || static_cast<size_t>(index) + 2 > w->extra.size()) return 0;
-    std::memcpy(w->extra.data() + index, &value, 2);
+    uint8_t* bytes = extra_bytes(*w, index, 2);
+    if (!bytes) return 0;
+    std::memcpy(bytes, &value, 2);
     return old;
 }
