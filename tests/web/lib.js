@@ -274,6 +274,19 @@ function unblock(pic, scale) {
     return { width, height, rgb };
 }
 
+// Each pixel of a picture as a block of scale x scale pixels: the program's
+// screen as a dense screen shows it.
+function blocks(pic, scale) {
+    const width = pic.width * scale, height = pic.height * scale;
+    const rgb = Buffer.alloc(width * height * 3);
+    for (let y = 0; y < height; ++y)
+        for (let x = 0; x < width; ++x) {
+            const from = (Math.floor(y / scale) * pic.width + Math.floor(x / scale)) * 3;
+            pic.rgb.copy(rgb, (y * width + x) * 3, from, from + 3);
+        }
+    return { width, height, rgb };
+}
+
 // The program's screen as the page shows it on its canvas.
 async function shownScreen(page) {
     const { scale } = await page.evaluate(() => VornPage.layout());
@@ -346,5 +359,5 @@ function pictureArea(screen) {
 module.exports = {
     kMenuBar, kStatusBar, kWidth, kHeight, kPictureWidth, kPictureHeight, session, startServer, staticServer,
     launchBrowser, sleep, waitFor, settle, openProgram, started, alt, menu, drag, pagePoint, tap, swipe, run, canvasPixels, shownScreen, screenshot,
-    crop, assertSamePicture, picture, headlessScreen, pictureArea, decodePng,
+    crop, blocks, assertSamePicture, picture, headlessScreen, pictureArea, decodePng,
 };

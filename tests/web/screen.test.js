@@ -34,13 +34,7 @@ test('at a device pixel ratio of 2 each pixel is a sharp 2 x 2 block', async () 
     await lib.menu(page, 'm', 's');
     const shot = await lib.screenshot(page);
     assert.strictEqual(`${shot.width}x${shot.height}`, `${kWidth * 2}x${kHeight * 2}`, 'the screenshot in device pixels');
-    const want = lib.headlessScreen(kWidth, kHeight, ['alt+m', 'key:s']);
-    // Each program pixel, repeated over its block.
-    const blocks = Buffer.alloc(shot.rgb.length);
-    for (let y = 0; y < shot.height; ++y)
-        for (let x = 0; x < shot.width; ++x)
-            want.rgb.copy(blocks, (y * shot.width + x) * 3, ((y >> 1) * want.width + (x >> 1)) * 3,
-                ((y >> 1) * want.width + (x >> 1)) * 3 + 3);
-    lib.assertSamePicture(shot, { width: shot.width, height: shot.height, rgb: blocks }, 'the screen at twice the density');
+    lib.assertSamePicture(shot, lib.blocks(lib.headlessScreen(kWidth, kHeight, ['alt+m', 'key:s']), 2),
+        'the screen at twice the density');
     await page.close();
 });

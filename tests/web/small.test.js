@@ -72,13 +72,7 @@ test('at ratio 1.5 each program pixel is a sharp 2 x 2 block of device pixels', 
     await lib.menu(page, 'm', 's');
     const shot = await lib.screenshot(page);
     assert.strictEqual(`${shot.width}x${shot.height}`, '1920x1080', 'the screenshot in device pixels');
-    const want = lib.headlessScreen(960, 540, ['alt+m', 'key:s']);
-    const blocks = Buffer.alloc(shot.rgb.length);
-    for (let y = 0; y < shot.height; ++y)
-        for (let x = 0; x < shot.width; ++x)
-            want.rgb.copy(blocks, (y * shot.width + x) * 3, ((y >> 1) * want.width + (x >> 1)) * 3,
-                ((y >> 1) * want.width + (x >> 1)) * 3 + 3);
-    lib.assertSamePicture(shot, { width: shot.width, height: shot.height, rgb: blocks }, 'the screen at ratio 1.5');
+    lib.assertSamePicture(shot, lib.blocks(lib.headlessScreen(960, 540, ['alt+m', 'key:s']), 2), 'the screen at ratio 1.5');
     await page.close();
 });
 
