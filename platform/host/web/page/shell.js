@@ -109,13 +109,11 @@ const VornPage = (() => {
     }
 
     function onResize() {
-        const before = [scale, screenWidth, screenHeight, shrink];
+        const before = [screenWidth, screenHeight];
         measure();
-        if ((before[0] !== scale || before[3] !== shrink) && image) {
-            fitCanvas(image.width, image.height);
+        if (image && fitCanvas(image.width, image.height))
             context.drawImage(source, 0, 0, image.width * scale, image.height * scale);
-        }
-        if (before[1] !== screenWidth || before[2] !== screenHeight) send(Kind.resized, { x: screenWidth, y: screenHeight });
+        if (before[0] !== screenWidth || before[1] !== screenHeight) send(Kind.resized, { x: screenWidth, y: screenHeight });
         placeInput();
     }
 
@@ -501,7 +499,7 @@ const VornPage = (() => {
         if (Atomics.load(words, w + W.version) === shownVersion || !words[w + W.width]) return;
         if (Atomics.compareExchange(words, w + W.lock, 0, 1) !== 0) return;  // the program is writing
         views();
-        let l, t, r, b;
+        let l, t, r, b, resized = false;
         try {
             const width = words[w + W.width], height = words[w + W.height], pixels = words[w + W.pixels] >>> 0;
             shownVersion = words[w + W.version];
@@ -510,6 +508,7 @@ const VornPage = (() => {
                 source.width = width;
                 source.height = height;
                 [l, t, r, b] = [0, 0, width, height];
+                resized = true;
             } else {
                 [l, t, r, b] = [words[w + W.dirtyLeft], words[w + W.dirtyTop], words[w + W.dirtyRight],
                     words[w + W.dirtyBottom]];
@@ -525,7 +524,9 @@ const VornPage = (() => {
         }
         if (r <= l || b <= t) return;
         sourceContext.putImageData(image, 0, 0, l, t, r - l, b - t);
-        if (fitCanvas(image.width, image.height)) [l, t, r, b] = [0, 0, image.width, image.height];
+        // A screen of a new size, drawn whole, is the canvas's one change of
+        // size here (onResize fits it to a page of a new size).
+        if (resized) fitCanvas(image.width, image.height);
         context.drawImage(source, l, t, r - l, b - t, l * scale, t * scale, (r - l) * scale, (b - t) * scale);
     }
 
