@@ -48,6 +48,22 @@ function otherBuild(dir) {
     fs.rmSync(source, { recursive: true, force: true });
 }
 
+// A copy of the page's folder on a plain static server, with a browser, for
+// `body`; the three go when it ends, however it ends. (`body` may close the
+// server itself.)
+async function onScratchSite({ firefox = false }, body) {
+    const dir = scratchCopy();
+    const browser = await lib.launchBrowser({ firefox });
+    const server = await lib.staticServer(dir);
+    try {
+        await body({ dir, browser, server });
+    } finally {
+        await server.close();
+        await browser.close();
+        fs.rmSync(dir, { recursive: true, force: true });
+    }
+}
+
 // What the page keeps: each of its caches, with each file's bytes.
 async function kept(page) {
     return page.evaluate(async () => {
@@ -68,10 +84,7 @@ async function kept(page) {
 
 for (const firefox of [false, true]) {
     test(`${firefox ? 'Firefox ESR' : 'Chromium'}: after one visit the page starts with the server gone`, async () => {
-        const dir = scratchCopy();
-        const browser = await lib.launchBrowser({ firefox });
-        const server = await lib.staticServer(dir);
-        try {
+        await onScratchSite({ firefox }, async ({ browser, server }) => {
             const page = await lib.openProgram(browser, server.address, { width: kWidth, height: kHeight });
             await page.close();
             await server.close();
@@ -81,19 +94,12 @@ for (const firefox of [false, true]) {
             lib.assertSamePicture(lib.pictureArea(await lib.canvasPixels(offline)),
                 lib.picture(lib.kPictureWidth, lib.kPictureHeight), 'the default view');
             await offline.close();
-        } finally {
-            await server.close();
-            await browser.close();
-            fs.rmSync(dir, { recursive: true, force: true });
-        }
+        });
     });
 }
 
 test('a new build on the server replaces the kept one whole at the next reload', async () => {
-    const dir = scratchCopy();
-    const browser = await lib.launchBrowser();
-    const server = await lib.staticServer(dir);
-    try {
+    await onScratchSite({}, async ({ dir, browser, server }) => {
         const a = buildOf(dir);
         const page = await lib.openProgram(browser, server.address, { width: kWidth, height: kHeight });
         assert.deepStrictEqual(Object.keys(await kept(page)), [`vorn / ${a}`], 'the first build kept');
@@ -131,11 +137,7 @@ test('a new build on the server replaces the kept one whole at the next reload',
         assert.deepStrictEqual(Object.keys(now[`vorn / ${b}`]).sort(),
             Object.keys(files).filter((f) => f !== 'sw.js').sort(), 'every file of the new build is kept');
         await page.close();
-    } finally {
-        await server.close();
-        await browser.close();
-        fs.rmSync(dir, { recursive: true, force: true });
-    }
+    });
 });
 
 test('Chromium finds the page installable, with the program\'s icon enlarged by whole factors', async () => {
