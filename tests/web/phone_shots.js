@@ -19,9 +19,8 @@ async function main(dir) {
     const browser = await lib.launchBrowser();
     try {
         const page = await lib.openProgram(browser, server.address, { width: 360, height: 640, scale: 3, touch: true });
-        await lib.run(page, kShots[0].steps, { touch: true });
         for (const shot of kShots) {
-            if (shot !== kShots[0]) await lib.run(page, shot.steps, { touch: true });
+            await lib.run(page, shot.steps, { touch: true });
             fs.writeFileSync(path.join(dir, shot.file), await page.screenshot({ type: 'png' }));
             console.log(`vorn: wrote ${path.join(dir, shot.file)}`);
             await lib.run(page, ['key:esc', 'key:esc']);
