@@ -54,8 +54,7 @@ async function visit(browser, address, slow) {
     await page.setViewport({ width: lib.kWidth, height: lib.kHeight });
     const t0 = Date.now();
     await page.goto(address, { waitUntil: 'domcontentloaded' });
-    await lib.waitFor('the title screen', () => page.evaluate(() => typeof VornPage !== 'undefined' &&
-        document.title === "Quil's Mandelbrot Program" && VornPage.idle()).catch(() => false), 120000);
+    await lib.started(page, 120000);
     const seconds = (Date.now() - t0) / 1000;
     await page.close();
     return seconds;
