@@ -60,11 +60,16 @@ async function visit(browser, address, slow) {
     return seconds;
 }
 
+// The best and the median of some times.
+function bestAndMedian(times) {
+    const sorted = [...times].sort((a, b) => a - b);
+    return [sorted[0], sorted[Math.floor(sorted.length / 2)]];
+}
+
 async function rounds(n, once) {
     const times = [];
     for (let i = 0; i < n; ++i) times.push(await once());
-    times.sort((a, b) => a - b);
-    return [times[0], times[Math.floor(times.length / 2)]];
+    return bestAndMedian(times);
 }
 
 async function main() {
@@ -87,8 +92,7 @@ async function main() {
         ['first', ...await rounds(n, () => first(isolating, again))],
         ['static', ...await rounds(n, () => first(plain))],
     ];
-    again.sort((a, b) => a - b);
-    lines.push(['again', again[0], again[Math.floor(again.length / 2)]]);
+    lines.push(['again', ...bestAndMedian(again)]);
     for (const l of lines) console.log(['load', l[0], l[1].toFixed(3), l[2].toFixed(3)].join('\t'));
     let bytes = 0, gzipped = 0;
     for (const f of fs.readdirSync(process.env.VORN_WEB_DIR)) {
