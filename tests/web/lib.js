@@ -111,14 +111,21 @@ async function settle(page, timeout) {
     await waitFor('the program to wait for input', () => page.evaluate(() => VornPage.idle()), timeout);
 }
 
-// Opens the page at a viewport size and waits for the title screen. With
-// `touch`, the browser is a phone's: a touch screen, and the page laid out
-// as a phone lays it out.
-async function openProgram(browser, address, { width, height, scale = 1, touch = false }) {
+// A new tab at a viewport size, which gathers the page's errors in
+// page.errors. With `touch`, the browser is a phone's: a touch screen, and
+// the page laid out as a phone lays it out.
+async function newPage(browser, { width, height, scale = 1, touch = false }) {
     const page = await browser.newPage();
     page.errors = [];
     page.on('pageerror', (e) => page.errors.push(e.message));
     await page.setViewport({ width, height, deviceScaleFactor: scale, isMobile: touch, hasTouch: touch });
+    return page;
+}
+
+// Opens the page in a new tab at a viewport size (see newPage) and waits
+// for the title screen.
+async function openProgram(browser, address, viewport) {
+    const page = await newPage(browser, viewport);
     await page.goto(address, { waitUntil: 'load' });
     await started(page);
     return page;
@@ -358,6 +365,6 @@ function pictureArea(screen) {
 
 module.exports = {
     kMenuBar, kStatusBar, kWidth, kHeight, kPictureWidth, kPictureHeight, session, startServer, staticServer,
-    launchBrowser, sleep, waitFor, settle, openProgram, started, alt, menu, drag, pagePoint, tap, swipe, run, canvasPixels, shownScreen, screenshot,
+    launchBrowser, sleep, waitFor, settle, newPage, openProgram, started, alt, menu, drag, pagePoint, tap, swipe, run, canvasPixels, shownScreen, screenshot,
     crop, blocks, assertSamePicture, picture, headlessScreen, pictureArea, decodePng,
 };

@@ -19,12 +19,9 @@ after(async () => { await server?.close(); });
 
 // A page that counts its loads, each reload included.
 async function countingPage(browser) {
-    const page = await browser.newPage();
+    const page = await lib.newPage(browser, { width: kWidth, height: kHeight });
     page.loads = 0;
     page.on('load', () => { ++page.loads; });
-    page.errors = [];
-    page.on('pageerror', (e) => page.errors.push(e.message));
-    await page.setViewport({ width: kWidth, height: kHeight });
     return page;
 }
 
