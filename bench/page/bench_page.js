@@ -79,9 +79,8 @@ function instrument() {
 }
 
 async function openView(browser, address, v) {
-    const page = await browser.newPage();
+    const page = await lib.newPage(browser, { width: v.width, height: v.height + lib.kMenuBar + lib.kStatusBar });
     await page.evaluateOnNewDocument(instrument);
-    await page.setViewport({ width: v.width, height: v.height + lib.kMenuBar + lib.kStatusBar });
     await page.goto(address, { waitUntil: 'load' });
     await lib.started(page);
     const e = v.edges;
