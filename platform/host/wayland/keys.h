@@ -8,9 +8,6 @@
 
 namespace platform {
 
-// The virtual-key code of a keysym, 0 when it has none.
-UINT xkb_keysym_vk(xkb_keysym_t sym);
-
 // The virtual key of a pressed key: the key's keysym at the first level
 // (without Shift or AltGr) of the active layout; when that names no key (a
 // letter of a non-Latin layout), the same key in the other layouts, so that

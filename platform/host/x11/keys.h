@@ -7,9 +7,6 @@
 
 namespace platform {
 
-// The virtual-key code of a keysym, 0 when it has none.
-UINT keysym_vk(KeySym sym);
-
 // The virtual key of a pressed key: the key's keysym without Shift or AltGr
 // in the active layout; when that names no key (a letter of a non-Latin
 // layout), the same key in the other layouts, so that Alt+F opens the File
