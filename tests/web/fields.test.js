@@ -14,7 +14,7 @@ const { kWidth, kHeight } = lib;
 
 const the = lib.session();
 
-const kOpenOptionsByTaps = ['click:60,11', 'click:85,58'];
+const kOpenOptionsByTaps = lib.kOptionsByClicks;
 // The Top field of Options, from the dialog's frame.
 const kTopField = { x: 140, y: 108 };
 // From OK past Cancel and the iteration limit to the Top field, all of its
@@ -55,7 +55,8 @@ test('a tap on a field gives the page\'s input the focus over it, and text witho
         assert.strictEqual((await focused(page)).value, '', 'the input keeps nothing of it');
 
         // OK: the focus leaves every field, and the page's input with it.
-        await lib.run(page, [`click:${dialog.left + 126},${dialog.top + 194}`], { touch: true });
+        const ok = `click:${dialog.left + lib.kOptionsOk.x},${dialog.top + lib.kOptionsOk.y}`;
+        await lib.run(page, [ok], { touch: true });
         assert.strictEqual((await focused(page)).tag, 'CANVAS', 'the canvas has the focus again');
         assert.deepStrictEqual(page.errors, []);
         await page.close();

@@ -38,6 +38,12 @@ const kFirefox = process.env.VORN_FIREFOX || '/usr/lib/firefox-esr/firefox-esr';
 // shows its screen unshrunk; the main window's picture is then 500 x 408.
 const kMenuBar = 22, kStatusBar = 30;
 const kWidth = 500, kHeight = 460;
+// Clicks (or taps) as run() takes them, in program pixels: Start from the
+// Mandelbrot menu, and Options from the Edit menu; and OK of Options, from
+// the dialog's frame.
+const kStartByClicks = ['click:198,11', 'click:185,31'];
+const kOptionsByClicks = ['click:60,11', 'click:85,58'];
+const kOptionsOk = { x: 126, y: 194 };
 const kPictureWidth = kWidth, kPictureHeight = kHeight - kMenuBar - kStatusBar;
 
 function requireSetup() {
@@ -364,7 +370,8 @@ function pictureArea(screen) {
 }
 
 module.exports = {
-    kMenuBar, kStatusBar, kWidth, kHeight, kPictureWidth, kPictureHeight, session, startServer, staticServer,
+    kMenuBar, kStatusBar, kWidth, kHeight, kPictureWidth, kPictureHeight, kStartByClicks, kOptionsByClicks, kOptionsOk,
+    session, startServer, staticServer,
     launchBrowser, sleep, waitFor, settle, newPage, openProgram, started, alt, menu, drag, pagePoint, tap, swipe, run, canvasPixels, shownScreen, screenshot,
     crop, blocks, assertSamePicture, picture, headlessScreen, pictureArea, decodePng,
 };

@@ -9,8 +9,8 @@ const path = require('path');
 const lib = require('./lib.js');
 
 const kShots = [
-    { file: 'phone-picture.png', steps: ['click:198,11', 'click:185,31'] },
-    { file: 'phone-options.png', steps: ['click:60,11', 'click:85,58'] },
+    { file: 'phone-picture.png', steps: lib.kStartByClicks },
+    { file: 'phone-options.png', steps: lib.kOptionsByClicks },
     { file: 'phone-menu.png', steps: ['click:112,11'] },
 ];
 

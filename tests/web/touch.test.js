@@ -12,11 +12,6 @@ const { kWidth, kHeight } = lib;
 
 const the = lib.session();
 
-// Where the program's menu bar and items are, in program pixels: the
-// menu bar's titles, then the items of their menus.
-const kEdit = 'click:60,11', kOptions = 'click:85,58', kMandelbrot = 'click:198,11', kStart = 'click:185,31';
-const kStartByTaps = [kMandelbrot, kStart];
-
 // Whether the page is as it was laid out: not scrolled, not zoomed.
 async function pageAtRest(page) {
     return page.evaluate(() => [window.scrollX, window.scrollY, visualViewport.scale, visualViewport.offsetLeft,
@@ -25,7 +20,7 @@ async function pageAtRest(page) {
 
 test('a finger dragged over the picture zooms exactly as the mouse does, and the page stays put', async () => {
     const page = await lib.openProgram(the.browser, the.server.address, { width: kWidth, height: kHeight, touch: true });
-    const steps = [...kStartByTaps, 'drag:60,80,250,230', ...kStartByTaps];
+    const steps = [...lib.kStartByClicks, 'drag:60,80,250,230', ...lib.kStartByClicks];
     await lib.run(page, steps, { touch: true });
     lib.assertSamePicture(await lib.shownScreen(page), lib.headlessScreen(kWidth, kHeight, steps), 'the zoomed view');
     assert.deepStrictEqual(await pageAtRest(page), [0, 0, 1, 0, 0], 'the page after the drag');
@@ -43,7 +38,7 @@ test('a finger dragged over the picture zooms exactly as the mouse does, and the
 test('on a phone at three device pixels a pixel, taps open Options from its menu, and a tap on OK closes it', async () => {
     const page = await lib.openProgram(the.browser, the.server.address, { width: 360, height: 640, scale: 3, touch: true });
     const { width, height } = await page.evaluate(() => VornPage.layout());
-    const open = [kEdit, kOptions];
+    const open = lib.kOptionsByClicks;
     await lib.run(page, open, { touch: true });
     const want = lib.headlessScreen(width, height, open);
     lib.assertSamePicture(await lib.shownScreen(page), want, 'Options open');
@@ -52,7 +47,8 @@ test('on a phone at three device pixels a pixel, taps open Options from its menu
     assert.ok(dialog.left >= 0 && dialog.top >= 0 && dialog.right <= width && dialog.bottom <= height,
         `the dialog ${JSON.stringify(dialog)} on a screen of ${width} x ${height}`);
     // OK, from the dialog's frame.
-    await lib.run(page, [`click:${dialog.left + 126},${dialog.top + 194}`], { touch: true });
+    const ok = `click:${dialog.left + lib.kOptionsOk.x},${dialog.top + lib.kOptionsOk.y}`;
+    await lib.run(page, [ok], { touch: true });
     lib.assertSamePicture(await lib.shownScreen(page), lib.headlessScreen(width, height), 'the title screen again');
     await page.close();
 });
