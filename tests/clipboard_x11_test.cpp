@@ -258,7 +258,7 @@ TEST_F(X11ClipboardTest, AnotherProgramsTextComesAsUtf8) {
 // INCR from a threshold on: texts arrive whole or by INCR, and are cut at
 // the cap either way.
 TEST_F(X11ClipboardTest, AnotherProgramsTextByIncrAndCutAtTheCap) {
-    constexpr size_t cap = platform::ClipboardSelection::kMaxForeignText;
+    constexpr size_t cap = platform::kMaxDesktopText;
     struct Case {
         const char* name;
         size_t size, incr_threshold;

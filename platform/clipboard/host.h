@@ -2,6 +2,7 @@
 // the contents converted to the targets of the host's window system.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -41,6 +42,10 @@ HANDLE clipboard_handle(UINT format);
 // Another program took the desktop's clipboard: what this one holds is freed,
 // as if emptied. Ignored while the clipboard is open.
 void clipboard_taken_away();
+
+// The most of another program's text that a host takes for the clipboard;
+// a longer text is cut here (a field holds far less).
+constexpr size_t kMaxDesktopText = 1 << 16;
 
 // Another program's text became the desktop's clipboard: what this one
 // holds is freed, and the text (UTF-8, up to its first NUL, each character

@@ -16,8 +16,6 @@ namespace {
 
 // A transfer whose other end has read or written nothing for this long is dropped.
 constexpr auto kStale = std::chrono::seconds(10);
-// Text from another program is taken up to this much; a field holds far less.
-constexpr size_t kMaxForeignText = 1 << 16;
 
 // Each target of the program's clipboard, as the types a Wayland reader asks for.
 struct TypeName {
@@ -223,8 +221,8 @@ void DataDevice::serve(const std::vector<pollfd>& ready) {
         if (n > 0) {
             reading_.text.append(buf, size_t(n));
             reading_.touched = now;
-            if (reading_.text.size() >= kMaxForeignText) {
-                reading_.text.resize(kMaxForeignText);
+            if (reading_.text.size() >= kMaxDesktopText) {
+                reading_.text.resize(kMaxDesktopText);
                 end_read(true);
                 return;
             }

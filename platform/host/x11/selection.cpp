@@ -397,7 +397,7 @@ void ClipboardSelection::on_paste_notify(const XSelectionEvent& event) {
 void ClipboardSelection::on_paste_piece() {
     bool incr = false, empty = false;
     if (!read_paste_property(incr, empty) || incr) end_paste(false);
-    else if (empty || paste_.data.size() >= kMaxForeignText) end_paste(true);
+    else if (empty || paste_.data.size() >= kMaxDesktopText) end_paste(true);
 }
 
 // Reads the paste's property: the INCR announcement (`incr`) or a piece of
@@ -407,7 +407,7 @@ void ClipboardSelection::on_paste_piece() {
 // False when the property is missing or holds something else (an owner
 // that answers every target with the same data, say).
 bool ClipboardSelection::read_paste_property(bool& incr, bool& empty) {
-    size_t room = kMaxForeignText - std::min(kMaxForeignText, paste_.data.size());
+    size_t room = kMaxDesktopText - std::min(kMaxDesktopText, paste_.data.size());
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -425,7 +425,7 @@ bool ClipboardSelection::read_paste_property(bool& incr, bool& empty) {
     }
     if (data) XFree(data);
     if (!(text || incr)) return false;
-    if (paste_.data.size() < kMaxForeignText) XDeleteProperty(display_, window_, atoms_[kPaste]);
+    if (paste_.data.size() < kMaxDesktopText) XDeleteProperty(display_, window_, atoms_[kPaste]);
     XFlush(display_);
     return true;
 }

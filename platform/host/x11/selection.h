@@ -56,14 +56,13 @@ public:
     // The text of another client that owns CLIPBOARD, as UTF-8: asked for
     // as UTF8_STRING, then text/plain;charset=utf-8, then STRING (Latin-1,
     // converted), taken by INCR where the owner sends it so, and cut at
-    // kMaxForeignText bytes. Nothing when no other client owns CLIPBOARD,
+    // kMaxDesktopText bytes. Nothing when no other client owns CLIPBOARD,
     // it refuses every text target, or it has not answered within
     // timeout_ms. Meanwhile `wait(ms)` waits up to ms for the server and
     // hands the selection's events to handle_event (false once there is no
     // point waiting: the server has gone); without it, pump does.
     std::optional<std::string> foreign_text(uint32_t event_time, int timeout_ms,
                                             const std::function<bool(int)>& wait = {});
-    static constexpr size_t kMaxForeignText = 1 << 16;
 
     bool owns() const { return owned_; }
     Window window() const { return window_; }
