@@ -36,10 +36,7 @@ void Observe(HWND hwnd, UINT msg, WPARAM wParam, LPARAM, bool after)
         return;
     if (msg == WM_PAINT && after && !g_started) {
         g_started = true;
-        leftVorn = -2.0;
-        rightVorn = 0.8;
-        topVorn = 1.3;
-        botVorn = -1.3;
+        ResetView();
         iMaxDel = 65535;
         PostMessage(hwnd, WM_COMMAND, IDM_START, 0);
         return;
