@@ -23,6 +23,17 @@ fail() {
     exit 1
 }
 
+# poll SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds.
+poll() {
+    local limit=$(( $1 * 20 ))
+    shift
+    for _ in $(seq "$limit"); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 # start_server [WIDTHxHEIGHT]: starts an Xvfb of this test's own on a free
 # display, with a screen of 1280x1024 unless told; sets DISPLAY and SERVER_PID.
 start_server() {

@@ -12,17 +12,6 @@
 CASE="$1" VORN="$2" XSEND="$3" PNGCHECK="$4"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-# poll SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds.
-poll() {
-    local limit=$(( $1 * 20 ))
-    shift
-    for _ in $(seq "$limit"); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
 focused() { [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
 # find_window NAME: sets FOUND to a visible window of the program whose

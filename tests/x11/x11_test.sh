@@ -278,10 +278,7 @@ stuck_alt)
     # opens no menu.
     "$XSEND" other-window 30 >"$WORK/other" &
     OTHER_PID=$!
-    for _ in $(seq 100); do
-        [ -s "$WORK/other" ] && break
-        sleep 0.05
-    done
+    poll 5 test -s "$WORK/other"
     OTHER="$(head -1 "$WORK/other")"
     [ -n "$OTHER" ] || fail "no window of another program"
     timeout 5 xdotool keydown alt
