@@ -286,7 +286,8 @@ void WaylandHost::present(HWND hwnd, const Surface& surface, const HardwarePalet
             slots_[i] = 0xFF000000u | uint32_t(palette[i].r) << 16 | uint32_t(palette[i].g) << 8 | palette[i].b;
     }
     (void)surface;  // the same surface the window set holds
-    fit_buffers(*e);
+    // The buffers already fit: each change of the window's size, frame or
+    // scale fits them again.
     convert(*e, dirty);
     if (commit(*e->shell)) c_.flush();
 }
