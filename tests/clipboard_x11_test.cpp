@@ -138,6 +138,19 @@ protected:
         return false;
     }
 
+    // An owner that has gone lingers until the server has read its client's
+    // end, so a case that follows one waits for the clipboard to be free:
+    // otherwise its request could go to the owner that went.
+    bool released_by_other() {
+        Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (XGetSelectionOwner(display_, clipboard) == None) return true;
+            selection_->pump(20);
+        }
+        return false;
+    }
+
     // What xclip pastes of a target, the selection answering meanwhile.
     std::vector<uint8_t> paste(const char* target) {
         char path[] = "/tmp/vorn-clip-XXXXXX";
@@ -251,6 +264,7 @@ TEST_F(X11ClipboardTest, AnotherProgramsTextComesAsUtf8) {
         kill(xclip, SIGTERM);
         waitpid(xclip, nullptr, 0);
         unlink(path);
+        ASSERT_TRUE(released_by_other());
     }
 }
 
@@ -309,6 +323,7 @@ TEST_F(X11ClipboardTest, AStalledOwnerGivesNothingWithinTheTimeout) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300)) << "it waited for the answer";
     // The owner goes away with its client, its request unanswered.
     XCloseDisplay(stalled);
+    ASSERT_TRUE(released_by_other());
     EXPECT_EQ(selection_->foreign_text(0, 300), std::nullopt) << "no owner now";
 
     pid_t xclip = spawn({"timeout", "10", "sh", "-c", "printf 42 | xclip -quiet -selection clipboard -i"}, display_name_);
