@@ -1,12 +1,9 @@
 # The program's web page and its browser tests: building the page, and the
 # browser driver from npm. Sourced after lib.sh and lib_web.sh, not run.
 
-# The page embeds the faces of fonts-liberation that the program draws
-# with, cut down by fonttools to the characters it can show; the browser
-# tests drive Chromium and Firefox ESR, with a driver that npm installs
-# (Debian's emscripten brings Debian's node along), and serve the page as a
-# plain static host does, with Python's http.server.
-VORN_PAGE_PACKAGES=(fonts-liberation fonttools)
+# The browser tests drive Chromium and Firefox ESR, with a driver that npm
+# installs (Debian's emscripten brings Debian's node along), and serve the
+# page as a plain static host does, with Python's http.server.
 VORN_PAGE_TEST_PACKAGES=(chromium firefox-esr python3)
 
 VORN_PAGE_BUILD="$VORN_ROOT/build/wasm"
@@ -16,7 +13,6 @@ VORN_PAGE_DRIVER="$VORN_ROOT/build/web-driver"
 # vorn_page_build [cmake options...]: the dependencies, then the program for
 # WebAssembly and its page, put together in build/web.
 vorn_page_build() {
-    vorn_ensure_packages "${VORN_PAGE_PACKAGES[@]}" || return 1
     vorn_web_deps || return 1
     vorn_web_build "$VORN_PAGE_BUILD" Release "-DVORN_WEB_PAGE_DIR=$VORN_PAGE_DIR" "$@" || return 1
     [ -f "$VORN_PAGE_DIR/vorn.wasm" ] || { echo "vorn: the page was not put together in $VORN_PAGE_DIR" >&2; return 1; }

@@ -2,7 +2,10 @@
 # links (zlib, libpng, FreeType) built for WebAssembly from Debian's own
 # source packages into build/web-deps. Sourced after lib.sh, not run.
 
-VORN_WEB_PACKAGES=(emscripten llvm-14 dpkg-dev xz-utils bzip2 make cmake ninja-build libgtest-dev)
+# Every WebAssembly build also embeds the faces of fonts-liberation that the
+# program draws with, cut down by fonttools to the characters it can show.
+VORN_WEB_PACKAGES=(emscripten llvm-14 dpkg-dev xz-utils bzip2 make cmake ninja-build libgtest-dev
+    fonts-liberation fonttools)
 
 VORN_WEB_DEPS="$VORN_ROOT/build/web-deps"
 VORN_WEB_PREFIX="$VORN_WEB_DEPS/install"
