@@ -54,7 +54,11 @@ function native(tool, v) {
     const r = spawnSync(tool, ['--renders', '3', '--whole', v.width, v.height, v.limit, e.left, e.top, e.right,
         e.bottom].map(String), { encoding: 'utf8' });
     const m = /^whole\t([\d.]+)\t(\w+)/m.exec(r.stdout || '');
-    if (r.status !== 0 && !m) throw new Error(`${tool} --whole failed: ${r.stderr || r.error}`);
+    if (!m) {
+        const tail = `${r.stdout || ''}${r.stderr || ''}`.trim().split('\n').slice(-10).join('\n');
+        const why = r.error ? `, ${r.error.message}` : '';
+        throw new Error(`${tool} --whole printed no whole line (exit status ${r.status}${why}):\n${tail}`);
+    }
     return { seconds: Number(m[1]), exact: m[2] === 'exact' };
 }
 
