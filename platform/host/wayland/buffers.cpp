@@ -6,17 +6,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/host/pixels.h"
+
 namespace platform {
 
 const wl_buffer_listener SurfaceBuffers::kListener = {on_release};
-
-namespace {
-
-inline uint32_t xrgb(Pixel p, const std::array<uint32_t, 256>& slots) {
-    return is_direct(p) ? 0xFF000000u | (p & 0xFFFFFFu) : slots[pixel_slot(p)];
-}
-
-}  // namespace
 
 SurfaceBuffers::~SurfaceBuffers() {
     // The compositor may still read a buffer it holds; the memory stays
@@ -72,10 +66,10 @@ void SurfaceBuffers::convert(const Surface& surface, const Rect& area, const Rec
         const Pixel* src = surface.row(y) + a.left;
         uint32_t* dst = copy_.data() + size_t((y - shown.top) * block) * size_t(width_) + size_t((a.left - shown.left) * block);
         if (block == 1) {
-            for (int x = 0; x < w; ++x) dst[x] = xrgb(src[x], slots);
+            convert_packed_row(src, w, slots, dst);
             continue;
         }
-        for (int x = 0; x < w; ++x) std::fill_n(dst + x * block, block, xrgb(src[x], slots));
+        for (int x = 0; x < w; ++x) std::fill_n(dst + x * block, block, packed_pixel(src[x], slots));
         // The other rows of the block are copies of the first.
         for (int r = 1; r < block; ++r) std::memcpy(dst + size_t(r) * size_t(width_), dst, size_t(w * block) * 4);
     }

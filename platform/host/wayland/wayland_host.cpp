@@ -283,7 +283,7 @@ void WaylandHost::present(HWND hwnd, const Surface& surface, const HardwarePalet
         palette_known_ = true;
         palette_version_ = palette_version;
         for (size_t i = 0; i < slots_.size(); ++i)
-            slots_[i] = 0xFF000000u | uint32_t(palette[i].r) << 16 | uint32_t(palette[i].g) << 8 | palette[i].b;
+            slots_[i] = uint32_t(palette[i].r) << 16 | uint32_t(palette[i].g) << 8 | palette[i].b;
     }
     (void)surface;  // the same surface the window set holds
     // The buffers already fit: each change of the window's size, frame or

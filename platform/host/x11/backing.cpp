@@ -7,8 +7,8 @@
 #include <array>
 #include <bit>
 #include <cstdlib>
-#include <cstring>
 
+#include "platform/host/pixels.h"
 #include "platform/host/x11/connection.h"
 
 namespace platform {
@@ -26,25 +26,7 @@ unsigned long channel(uint8_t value, unsigned long mask) {
     return (v << shift) & mask;
 }
 
-// A pixel of the surface as the server's pixel, for a packed_rgb format.
-inline uint32_t one_pixel(Pixel p, const std::array<uint32_t, 256>& slots) {
-    return is_direct(p) ? p & 0xFFFFFFu : slots[pixel_slot(p)];
-}
-
-typedef uint32_t Quad __attribute__((vector_size(16)));
-
 }  // namespace
-
-void convert_packed_row(const Pixel* src, int n, const std::array<uint32_t, 256>& slots, uint32_t* dst) {
-    int x = 0;
-    // Four pixels go out in one store.
-    for (; x + 4 <= n; x += 4) {
-        Quad q = {one_pixel(src[x], slots), one_pixel(src[x + 1], slots), one_pixel(src[x + 2], slots),
-                  one_pixel(src[x + 3], slots)};
-        std::memcpy(dst + x, &q, sizeof q);
-    }
-    for (; x < n; ++x) dst[x] = one_pixel(src[x], slots);
-}
 
 unsigned long PixelFormat::rgb(Rgb c) const {
     return channel(c.r, red_mask) | channel(c.g, green_mask) | channel(c.b, blue_mask);

@@ -27,10 +27,6 @@ struct PixelFormat {
     bool packed_rgb() const { return red_mask == 0xFF0000 && green_mask == 0xFF00 && blue_mask == 0xFF; }
 };
 
-// One row of a surface, n pixels, as the pixels of a packed_rgb format:
-// direct colours as they stand, palette slots through `slots`.
-void convert_packed_row(const Pixel* src, int n, const std::array<uint32_t, 256>& slots, uint32_t* dst);
-
 class BackingImage {
 public:
     BackingImage(::Display* display, Visual* visual, int depth, bool try_shm);
