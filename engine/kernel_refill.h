@@ -454,7 +454,9 @@ struct Refill {
      * Without branches: which lanes are due is anybody's guess. With many
      * lanes some lane is nearly always due, so the saves wait for every
      * fourth check: a due lane saves a little late, which delays its
-     * cycle by as much at most. */
+     * cycle by as much at most. A lane without a pixel saves at kNever,
+     * whose double, 2^63, no STEP can hold: where every lane is one,
+     * nextSave is kNever itself. */
     __attribute__((always_inline)) void save()
     {
         if (step < nextSave)
@@ -473,7 +475,7 @@ struct Refill {
         double least = (double)kNever;
         for (int l = 0; l < G; l++)
             least = m.saveAt[l] < least ? m.saveAt[l] : least;
-        nextSave = (STEP)least;
+        nextSave = least < (double)kNever ? (STEP)least : kNever;
     }
 
     /* The loop: stretches, each followed by the tests that are due, until
