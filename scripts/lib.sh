@@ -49,8 +49,10 @@ vorn_build() {
 }
 
 # The address, leak and undefined-behaviour sanitizers, for the second test
-# build and the soak.
-VORN_SANITIZE="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+# build and the soak, with the check of a double converted to an integer
+# that cannot hold it, which GCC's "undefined" leaves out.
+VORN_SANITIZE="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow"
+VORN_SANITIZE="$VORN_SANITIZE -fno-omit-frame-pointer"
 
 # vorn_sanitizer_env: what the sanitized runs need: fontconfig's caches live
 # as long as the process, so they are left out of the leak report.
