@@ -129,7 +129,9 @@ void set_toplevel_parent(ShellWindow& w, ShellWindow* parent) {
 }
 
 void set_fixed_size(ShellWindow& w, int width, int height) {
-    if (!w.toplevel) return;
+    if (!w.toplevel || (width == w.fixed_width && height == w.fixed_height)) return;
+    w.fixed_width = width;
+    w.fixed_height = height;
     xdg_toplevel_set_min_size(w.toplevel, width, height);
     xdg_toplevel_set_max_size(w.toplevel, width, height);
 }
@@ -181,6 +183,7 @@ void unmap(ShellWindow& w) {
     w.viewport = nullptr;
     w.surface = nullptr;
     w.configured = false;
+    w.fixed_width = w.fixed_height = 0;
     w.outputs.clear();
     w.buffers.drop_buffers();
 }

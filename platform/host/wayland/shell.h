@@ -82,6 +82,8 @@ struct ShellWindow {
     int committed_width = 0, committed_height = 0;
     int buffer_scale = 1;       // without a viewport
     SurfaceBuffers buffers;
+    // The toplevel's fixed size as last sent (logical pixels), 0 while none is.
+    int fixed_width = 0, fixed_height = 0;
 
     bool mapped() const { return surface != nullptr; }
     bool is_popup() const { return popup != nullptr; }
@@ -96,7 +98,8 @@ void map_toplevel(ShellWindow& w, const std::string& title, ShellWindow* parent,
 void set_toplevel_title(ShellWindow& w, const std::string& title);
 void set_toplevel_parent(ShellWindow& w, ShellWindow* parent);
 // Fixes the size (logical pixels) of a window the user may not resize; 0
-// lifts the limits.
+// lifts the limits. The compositor hears only of a size other than the
+// last one sent.
 void set_fixed_size(ShellWindow& w, int width, int height);
 void set_minimized(ShellWindow& w);
 // Asks the compositor to start moving or sizing the toplevel interactively,
