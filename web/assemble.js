@@ -5,7 +5,7 @@
 //
 // copies each FILE into the folder OUT, but for index.html and sw.js, which
 // are templates: the build's name (a digest of every other file and of the
-// worker's template) is written into both, and the SHA-256 of each file the
+// two templates) is written into both, and the SHA-256 of each file the
 // worker keeps, index.html included, into sw.js. A page of one build thus
 // asks for its files by that build's name, and its worker keeps exactly
 // those files.
@@ -32,7 +32,8 @@ function assemble(out, files) {
     for (const name of ['index.html', 'sw.js'])
         if (!(name in templates)) throw new Error(`assemble: no ${name} among the files`);
     const names = Object.keys(kept).sort();
-    const build = sha256(names.map((n) => `${n} ${kept[n]}\n`).join('') + sha256(templates['sw.js'])).slice(0, 16);
+    const build = sha256(names.map((n) => `${n} ${kept[n]}\n`).join('') + sha256(templates['index.html']) +
+        sha256(templates['sw.js'])).slice(0, 16);
     const index = templates['index.html'].replaceAll('@VORN_BUILD@', build);
     kept['index.html'] = sha256(Buffer.from(index));
     const list = {};

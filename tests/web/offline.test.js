@@ -140,6 +140,28 @@ test('a new build on the server replaces the kept one whole at the next reload',
     });
 });
 
+// Two builds that differ in their page alone have names of their own, and
+// so caches of their own: a worker of the one that fails to install, which
+// drops its build's cache, never drops the cache another build's worker
+// answers from.
+test('a build that differs from another only in its index.html has a name of its own', () => {
+    const source = fs.mkdtempSync(path.join(os.tmpdir(), 'vorn-build-'));
+    try {
+        const names = [];
+        for (const [i, extra] of ['', '<!-- another page -->\n'].entries()) {
+            const page = path.join(source, `${i}`, 'index.html');
+            fs.mkdirSync(path.dirname(page));
+            fs.writeFileSync(page, fs.readFileSync(path.join(kTemplates, 'index.html'), 'utf8') + extra);
+            const files = fs.readdirSync(kDir).filter((f) => f !== 'index.html' && f !== 'sw.js').map((f) => path.join(kDir, f));
+            names.push(assemble(path.join(source, `out${i}`), [page, path.join(kTemplates, 'sw.js'), ...files]));
+        }
+        assert.strictEqual(names[0], buildOf(kDir), 'the page\'s own files give the built page\'s name');
+        assert.notStrictEqual(names[1], names[0]);
+    } finally {
+        fs.rmSync(source, { recursive: true, force: true });
+    }
+});
+
 test('Chromium finds the page installable, with the program\'s icon enlarged by whole factors', async () => {
     const server = await lib.startServer();
     const browser = await lib.launchBrowser();
