@@ -82,9 +82,35 @@ async function readRegular(file, wantBytes) {
     }
 }
 
+// Bytes gzipped as the server sends them.
+function gzip(bytes) {
+    return zlib.gzipSync(bytes);
+}
+
+// How many files' gzipped bytes a server keeps.
+const kGzipKept = 32;
+
+// The gzipped bytes of a file's bytes, kept for the last few files by real
+// path, so that a file asked for again is not compressed again while every
+// other request waits. What is kept serves only the very bytes it was made
+// from: a file's date moves in steps of milliseconds, too coarse to tell a
+// file from itself rewritten at once with as many bytes.
+function gzipKept() {
+    const kept = new Map();
+    return (file, bytes) => {
+        const last = kept.get(file);
+        kept.delete(file);
+        const zipped = last && last.bytes.equals(bytes) ? last.zipped : gzip(bytes);
+        kept.set(file, { bytes, zipped });
+        if (kept.size > kGzipKept) kept.delete(kept.keys().next().value);
+        return zipped;
+    };
+}
+
 // Starts serving; calls `ready(address)` once it listens.
 function serve(root, port, { isolated = true, quiet = false } = {}, ready = () => {}) {
     root = fs.realpathSync(path.resolve(root));
+    const gzipped = gzipKept();
     const answer = async (req, res) => {
         const headers = { ...(isolated ? isolationHeaders() : {}), 'Cache-Control': 'no-store',
             'X-Content-Type-Options': 'nosniff' };
@@ -106,7 +132,7 @@ function serve(root, port, { isolated = true, quiet = false } = {}, ready = () =
         // Text and the program's code go gzipped to a client that takes it, as
         // the common static hosts send them.
         if (req.method === 'GET' && kCompressed.test(type) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-            body = zlib.gzipSync(body);
+            body = gzipped(file, body);
             Object.assign(headers, { 'Content-Encoding': 'gzip', Vary: 'Accept-Encoding' });
         }
         res.writeHead(200, { ...headers, 'Content-Type': type, 'Content-Length': body.length });
@@ -125,7 +151,7 @@ function serve(root, port, { isolated = true, quiet = false } = {}, ready = () =
     return server;
 }
 
-module.exports = { serve };
+module.exports = { serve, gzip };
 
 if (require.main === module) {
     const args = process.argv.slice(2);

@@ -23,9 +23,9 @@
 
 const fs = require('fs');
 const path = require('path');
-const zlib = require('zlib');
 const { PredefinedNetworkConditions } = require('puppeteer-core');
 const lib = require('../../tests/web/lib.js');
+const { gzip } = require('../../scripts/serve.js');
 
 const kConditions = PredefinedNetworkConditions['Fast 4G'];
 
@@ -98,7 +98,7 @@ async function main() {
     for (const f of fs.readdirSync(process.env.VORN_WEB_DIR)) {
         const b = fs.readFileSync(path.join(process.env.VORN_WEB_DIR, f));
         bytes += b.length;
-        gzipped += zlib.gzipSync(b, { level: 9 }).length;
+        gzipped += gzip(b).length;
     }
     console.log(['files', bytes, gzipped].join('\t'));
     await isolating.close();

@@ -112,3 +112,15 @@ test('the server answers each request as it should, and serves the next one afte
     assert.strictEqual(server.exitCode, null, 'the server still runs');
     assert.match(server.errors, /cannot read .*locked\.js/, 'the read error on standard error');
 });
+
+test('a file rewritten since it went gzipped goes gzipped as it is now', async () => {
+    const file = path.join(scratch, 'site', 'changing.js');
+    for (const text of ['first\n', 'other\n', 'first\n', 'a longer one\n']) {
+        fs.writeFileSync(file, text);
+        for (const round of [1, 2]) {
+            const r = await get('/changing.js', 'GET', true);
+            assert.strictEqual(r.headers['content-encoding'], 'gzip', `${JSON.stringify(text)}, ${round}: the encoding`);
+            assert.strictEqual(r.body.toString(), text, `${JSON.stringify(text)}, ${round}: the body`);
+        }
+    }
+});
