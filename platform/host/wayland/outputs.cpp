@@ -52,6 +52,12 @@ void Outputs::add(wl_output* output, uint32_t name) {
     outputs_.push_back(std::move(o));
 }
 
+const Output* Outputs::named(uint32_t name) const {
+    for (const auto& o : outputs_)
+        if (o->name == name) return o.get();
+    return nullptr;
+}
+
 bool Outputs::remove(uint32_t name) {
     auto it = std::find_if(outputs_.begin(), outputs_.end(), [&](const auto& o) { return o->name == name; });
     if (it == outputs_.end()) return false;

@@ -69,6 +69,8 @@ public:
     bool remove(uint32_t name);
 
     const Output* find(const wl_output* output) const;
+    // The output of the registry's name, or null where no output has it.
+    const Output* named(uint32_t name) const;
     // The first output described, or null before any is.
     const Output* first() const;
     // The largest integer scale among the given outputs (all when none is

@@ -29,7 +29,7 @@ std::unique_ptr<WaylandHost> WaylandHost::open(std::string& error) {
     std::unique_ptr<WaylandHost> h(new WaylandHost);
     WaylandHost* self = h.get();
     h->c_.output_added = [self](wl_output* output, uint32_t name) { self->outputs_.add(output, name); };
-    h->c_.global_removed = [self](uint32_t name) { self->outputs_.remove(name); };
+    h->c_.global_removed = [self](uint32_t name) { self->output_removed(name); };
     h->c_.seat_added = [self](wl_seat* seat) {
         self->seat_ = std::make_unique<Seat>(seat, self->c_, static_cast<SeatEvents&>(*self),
                                              [self] { return self->now(); });
@@ -114,6 +114,16 @@ void WaylandHost::update_scale() {
 }
 
 void WaylandHost::scale_changed(ShellWindow&) { update_scale(); }
+
+// An output withdrawn (or another global: then nothing happens). The
+// windows forget it before it is destroyed, so that no window's list holds
+// an output that is gone, and the scale follows the outputs left.
+void WaylandHost::output_removed(uint32_t name) {
+    if (const Output* o = outputs_.named(name))
+        for (auto& [hwnd, e] : windows_.entries())
+            if (e.shell) std::erase(e.shell->outputs, o->output);
+    outputs_.remove(name);
+}
 
 int WaylandHost::cursor_scale(wl_surface* surface) {
     Entry* e = entry_of(surface);

@@ -103,6 +103,7 @@ private:
     void queue(HostEventKind kind, HWND hwnd);
     void update_scale();
     void follow_screen();
+    void output_removed(uint32_t name);
     void pump(int timeout_ms);
 
     WaylandConnection c_;
