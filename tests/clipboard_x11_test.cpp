@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -126,16 +127,24 @@ protected:
         ASSERT_TRUE(CloseClipboard());
     }
 
-    // Waits until a client other than the selection owns CLIPBOARD.
-    bool owned_by_other() {
-        Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
+    // Serves the display, the selection answering, until `done` holds;
+    // false when it does not within 10 seconds.
+    bool pump_until(const std::function<bool()>& done) {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < deadline) {
-            Window owner = XGetSelectionOwner(display_, clipboard);
-            if (owner != None && owner != selection_->window()) return true;
+            if (done()) return true;
             selection_->pump(20);
         }
         return false;
+    }
+
+    // Waits until a client other than the selection owns CLIPBOARD.
+    bool owned_by_other() {
+        Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
+        return pump_until([&] {
+            Window owner = XGetSelectionOwner(display_, clipboard);
+            return owner != None && owner != selection_->window();
+        });
     }
 
     // An owner that has gone lingers until the server has read its client's
@@ -143,12 +152,7 @@ protected:
     // otherwise its request could go to the owner that went.
     bool released_by_other() {
         Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (XGetSelectionOwner(display_, clipboard) == None) return true;
-            selection_->pump(20);
-        }
-        return false;
+        return pump_until([&] { return XGetSelectionOwner(display_, clipboard) == None; });
     }
 
     // What xclip pastes of a target, the selection answering meanwhile.
@@ -225,8 +229,7 @@ TEST_F(X11ClipboardTest, TextIsOfferedAsUtf8) {
 TEST_F(X11ClipboardTest, AnotherProgramTakingTheClipboardEmptiesOurs) {
     copy_picture(make_test_picture(8, 8));
     pid_t xclip = spawn({"timeout", "10", "xclip", "-selection", "clipboard", "-i", "-quiet"}, display_name_);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (selection_->owns() && std::chrono::steady_clock::now() < deadline) selection_->pump(50);
+    pump_until([&] { return !selection_->owns(); });
     EXPECT_FALSE(selection_->owns());
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB)) << "the picture was freed";
     EXPECT_EQ(platform::live_objects(), baseline_);
