@@ -31,10 +31,8 @@ protected:
 
     // Where a menu-bar item lies on the screen.
     platform::Rect BarItem(int index) const {
-        platform::Window* w = platform::find_window(main);
-        platform::NonClientLayout l = platform::nonclient_layout(*w);
-        auto items = platform::menu_bar_layout(*platform::find_menu(GetMenu(main)), l.menu_bar.width());
-        return items[index].offset(w->rect.left + l.menu_bar.left, w->rect.top + l.menu_bar.top);
+        return platform::menu_bar_item_on_screen(*platform::find_window(main), *platform::find_menu(GetMenu(main)),
+                                                 index);
     }
 
     // The open pop-up menu window, if any.

@@ -77,11 +77,8 @@ protected:
     // just below the title. The main window takes the clicks even while a
     // message box without an owner is in front.
     void ClickMenu(int title, int row) {
-        platform::Window* w = platform::find_window(Main());
-        platform::NonClientLayout l = platform::nonclient_layout(*w);
-        platform::Rect item = platform::menu_bar_layout(*platform::find_menu(GetMenu(Main())),
-                                                        l.menu_bar.width())[size_t(title)].offset(
-            w->rect.left + l.menu_bar.left, w->rect.top + l.menu_bar.top);
+        platform::Rect item = platform::menu_bar_item_on_screen(*platform::find_window(Main()),
+                                                                *platform::find_menu(GetMenu(Main())), title);
         host_->click(item.left + 5, item.top + 5);
         host_->click(item.left + 20, item.bottom + 2 + row * platform::chrome::kMenuItemHeight + 5);
     }

@@ -7,6 +7,7 @@
 #include "platform/windows/chrome.h"
 #include "platform/windows/internal.h"
 #include "platform/windows/menu.h"
+#include "platform/windows/nonclient.h"
 
 namespace platform {
 
@@ -113,6 +114,16 @@ std::vector<Rect> menu_bar_layout(const Menu& bar, int width) {
 int menu_bar_height(const Menu& bar, int width) {
     std::vector<Rect> items = menu_bar_layout(bar, width);
     return items.empty() ? chrome::kMenuBar : items.back().bottom + 1;
+}
+
+Rect menu_bar_item_on_screen(const Window& w, const Menu& bar, int index) {
+    NonClientLayout l = nonclient_layout(w);
+    if (l.menu_bar.empty()) return Rect{};
+    std::vector<Rect> items = menu_bar_layout(bar, l.menu_bar.width());
+    if (index < 0 || index >= static_cast<int>(items.size())) return Rect{};
+    int ox = w.rect.left, oy = w.rect.top;
+    Rect r = items[index].offset(l.menu_bar.left + ox, l.menu_bar.top + oy);
+    return r.intersect(l.menu_bar.offset(ox, oy));
 }
 
 std::vector<Rect> popup_layout(const Menu& popup, int& width, int& height) {

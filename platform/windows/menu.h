@@ -11,6 +11,8 @@
 
 namespace platform {
 
+struct Window;
+
 struct MenuItem {
     UINT flags = 0;  // MF_POPUP, MF_SEPARATOR, MF_GRAYED, MF_DISABLED, MF_CHECKED
     UINT id = 0;
@@ -41,6 +43,10 @@ void add_menu_resource(const char* name, const MENUITEMTEMPLATE* items);
 // them: kMenuBar for a bar of one line.
 std::vector<Rect> menu_bar_layout(const Menu& bar, int width);
 int menu_bar_height(const Menu& bar, int width);
+// Where item `index` of `bar`, the menu bar of top-level window `w`, lies
+// on the screen, cut to the bar; empty where the window shows no bar or
+// the bar has no such item.
+Rect menu_bar_item_on_screen(const Window& w, const Menu& bar, int index);
 // The size of a pop-up, its border included, and where each item lies in it.
 std::vector<Rect> popup_layout(const Menu& popup, int& width, int& height);
 

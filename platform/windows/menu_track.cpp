@@ -99,16 +99,9 @@ HMENU entry_menu(const Tracker& t, int e) {
 Rect entry_rect(const Tracker& t, int e) {
     Window* w = find_window(t.owner);
     if (!w) return Rect{};
-    NonClientLayout l = nonclient_layout(*w);
-    int ox = w->rect.left, oy = w->rect.top;
-    if (is_system_entry(t, e)) return l.sys_box.offset(ox, oy);
+    if (is_system_entry(t, e)) return nonclient_layout(*w).sys_box.offset(w->rect.left, w->rect.top);
     Menu* bar = find_menu(t.bar);
-    if (!bar || l.menu_bar.empty()) return Rect{};
-    std::vector<Rect> items = menu_bar_layout(*bar, l.menu_bar.width());
-    int i = bar_index(t, e);
-    if (i < 0 || i >= static_cast<int>(items.size())) return Rect{};
-    Rect r = items[i].offset(l.menu_bar.left + ox, l.menu_bar.top + oy);
-    return r.intersect(l.menu_bar.offset(ox, oy));
+    return bar ? menu_bar_item_on_screen(*w, *bar, bar_index(t, e)) : Rect{};
 }
 
 // The bottom of the menu bar on the screen.
