@@ -10,8 +10,10 @@
  *                        of the sizes given (the page's, whole multiples
  *                        of the icon's 32 pixels, so that it stays sharp)
  *
- * It is built with the program but never run by the build; the art files
- * it writes are kept in the source tree (scripts/resources runs it).
+ * It is built with the program. The build runs it for the icons alone,
+ * those of the desktop and of the page, from the icon in the source tree;
+ * the art files are kept in the source tree, and scripts/resources writes
+ * them again.
  */
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +38,7 @@ static const ARTFILE ArtFiles[] = {
     {"vornicon.ico", MakeVornIcon},
 };
 
+/* The desktop's icon sizes, for a run by hand: the build names its own. */
 static const int IconSizes[] = {16, 32, 48, 256};
 #define PREVIEW_SCALE 3
 
