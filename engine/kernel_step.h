@@ -15,9 +15,12 @@ typedef long long STEP;          /* steps counted across a whole span */
 
 const STEP kNever = 0x7fffffffffffffffLL;
 
-/* The constant 2.0, which the compiler must not see through: it would
- * turn 2.0 * Zr into Zr + Zr, the same value but one more addition in a
- * loop that has four multiplications and four additions to balance. */
+/* The constant 2.0, hidden from the compiler, which would otherwise turn
+ * 2.0 * Zr into Zr + Zr: the same value, but one more addition. A native
+ * loop keeps the multiplication, so that its four multiplications and
+ * four additions stay balanced between the processor's units. The
+ * WebAssembly build takes the addition by choice (KERNEL_TWICE_BY_ADD, in
+ * Twice below), as there the constant is one vector more to keep. */
 inline typename VEC::V Two()
 {
     typename VEC::V two = VEC::set(2.0);
