@@ -162,23 +162,29 @@ frame)
 focus_loss)
     # Alt held in the program while the keyboard goes to another program,
     # let go there: back in the program, F alone opens no menu, and the
-    # menu bar was not selected either.
+    # menu bar was not selected either. The program under test starts
+    # last, its Wayland events logged, so that the case knows when it has
+    # Alt held (its modifiers have Alt's bit, 8 in wtype's keymap) and that
+    # the keyboard left it before Alt came up.
     start_sway
-    start_program
-    FIRST="$CLIENT_PID" FIRST_RUNNER="$CLIENT_RUNNER"
-    window_rect "$TITLE"
     start_program
     SECOND="$CLIENT_PID"
     OTHERS+=("$SECOND")
-    CLIENT_PID="$FIRST"
-    as_user swaymsg "[pid=$FIRST] focus" >/dev/null
-    poll 10 focused "$TITLE" || fail "the first program never took the keyboard"
+    start_program WAYLAND_DEBUG=client
+    FIRST="$CLIENT_PID"
+    window_rect "$TITLE"
     shot before
-    as_user wtype -s 300 -M alt -s 300 -m alt &
+    as_user wtype -s 300 -M alt -s 1000 -m alt &
     HOLDER=$!
-    sleep 0.45
+    alt_held() { grep -qE '] wl_keyboard@[0-9]+\.modifiers\([0-9]+, 8, ' "$RUN/err"; }
+    poll 10 alt_held || fail "the program never had Alt held"
     as_user swaymsg "[pid=$SECOND] focus" >/dev/null
-    wait "$HOLDER"
+    wait "$HOLDER" || fail "wtype failed to hold Alt"
+    # From Alt held on, the first of the program's keyboard events that is
+    # no modifiers with Alt held is the keyboard leaving.
+    next="$(grep -E '] wl_keyboard@[0-9]+\.' "$RUN/err" | sed -E 's/^.*] wl_keyboard@[0-9]+\.//' |
+        awk '/^modifiers\([0-9]+, 8, / { held = 1; next } held { print; exit }')"
+    [[ "$next" == leave* ]] || fail "Alt came up before the keyboard left the program (then \"$next\")"
     as_user swaymsg "[pid=$FIRST] focus" >/dev/null
     poll 10 focused "$TITLE" || fail "the first program never took the keyboard back"
     keys f
@@ -186,7 +192,6 @@ focus_loss)
     shot after
     "$SHOTCHECK" same "$RUN/before.png" "$RUN/after.png" "$X" "$Y" "$W" "$H" || fail "F alone changed the window (a menu opened)"
     kill -KILL "$SECOND"
-    CLIENT_RUNNER="$FIRST_RUNNER"
     render_default
     ;;
 clipboard_text)
