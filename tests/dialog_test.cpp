@@ -359,6 +359,62 @@ TEST_F(DialogTest, ALongPasteKeepsAllOfItsStartThatFits) {
     EXPECT_EQ(after, pasted) << "the field was full";
 }
 
+// A field that scrolls shows, after each key, the text from the first
+// start on from which the rest up to the caret fits its width: after a
+// long paste and after End, from the farthest in such a start; after Home,
+// from the beginning; and it stays put while the caret moves back inside
+// what it shows.
+TEST_F(DialogTest, AScrollingFieldShowsAsMuchAsFitsUpToTheCaret) {
+    std::string offered;
+    for (int i = 0; i < 1000; ++i) offered += "W1i m";
+    platform::set_desktop_text_hook([&]() -> std::optional<std::string> { return offered; });
+    HWND field = nullptr;
+    // Whether the text from `from` to the caret fits the field's width.
+    auto fits = [&](size_t from) {
+        const platform::ControlState& c = platform::control_state(field);
+        RECT rc;
+        GetClientRect(field, &rc);
+        std::string_view text = platform::find_window(field)->text;
+        return platform::text_width(c.font, text.substr(from, c.caret - from)) <= rc.right - 4;  // 2 a side
+    };
+    struct Seen {
+        size_t first, caret;
+        bool fits, farthest;
+    };
+    std::vector<Seen> seen;
+    auto look = [&] {
+        const platform::ControlState& c = platform::control_state(field);
+        seen.push_back({c.first, c.caret, fits(c.first), c.first == 0 || !fits(c.first - 1)});
+    };
+    Script({[&] {
+                field = GetDlgItem(Up(), IDC_TOP);
+                SetWindowLong(field, GWL_STYLE, GetWindowLong(field, GWL_STYLE) | ES_AUTOHSCROLL);
+                for (int i = 0; i < 3; ++i) host->press(VK_TAB);  // the top field, all selected
+            },
+            [&] { PressWithCtrl('V'); },
+            [&] { look(), host->press(VK_HOME); },
+            [&] { look(), host->press(VK_END); },
+            [&] { look(), host->press(VK_LEFT), host->press(VK_LEFT), host->press(VK_LEFT); },
+            [&] { look(), host->press(VK_ESCAPE); }});
+    Options();
+    platform::set_desktop_text_hook({});
+    ASSERT_EQ(seen.size(), 4u);
+    const char* after[] = {"the paste", "Home", "End", "Left three times"};
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(after[i]);
+        EXPECT_TRUE(seen[i].fits);
+        if (i != 3) {
+            EXPECT_TRUE(seen[i].farthest);
+        }
+    }
+    EXPECT_EQ(seen[0].caret, offered.size()) << "a scrolling field takes the whole text";
+    EXPECT_GT(seen[0].first, 0u);
+    EXPECT_EQ(seen[1].first, 0u);
+    EXPECT_EQ(seen[2].first, seen[0].first);
+    EXPECT_EQ(seen[3].first, seen[2].first);
+    EXPECT_EQ(seen[3].caret, offered.size() - 3);
+}
+
 TEST_F(DialogTest, WithoutTrueFromInitDialogTheFocusStaysWhereTheProcedureLeftIt) {
     g_init_returns = FALSE;
     int focus = 0;

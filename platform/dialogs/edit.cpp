@@ -48,9 +48,17 @@ void scroll_to_caret(HWND hwnd, ControlState& c) {
         return;
     }
     if (c.caret < c.first) c.first = c.caret;
-    while (c.first < c.caret &&
-           text_width(c.font, std::string_view(t).substr(c.first, c.caret - c.first)) > view_width(hwnd))
-        ++c.first;
+    // The first start, from the present one on, whose rest up to the caret
+    // fits, found by halving: a shorter rest is never wider, and a pasted
+    // text may be long.
+    const int view = view_width(hwnd);
+    size_t least = c.first, most = c.caret;
+    while (least < most) {
+        size_t mid = least + (most - least) / 2;
+        if (text_width(c.font, std::string_view(t).substr(mid, c.caret - mid)) <= view) most = mid;
+        else least = mid + 1;
+    }
+    c.first = least;
 }
 
 void changed(HWND hwnd, ControlState& c) {
