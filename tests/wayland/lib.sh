@@ -106,11 +106,11 @@ CONF
     pointer move 0 0
 }
 
-# start_program [VARIABLE=VALUE...]: starts the program in the session, with
-# the environment settings given (and under the command in LAUNCH, if
-# set); sets CLIENT_PID (the program's own) and waits until its main window
-# is on the screen with the keyboard.
-start_program() {
+# launch_program [VARIABLE=VALUE...]: starts the program in the session,
+# with the environment settings given (and under the command in LAUNCH, if
+# set), its output in $RUN/out and $RUN/err; sets CLIENT_PID (the
+# program's own) and CLIENT_RUNNER.
+launch_program() {
     if [ ! -x "$RUN/vorn" ]; then
         cp "$VORN" "$RUN/vorn"
         [ "$(id -u)" -eq 0 ] && chown "$TEST_USER:" "$RUN/vorn"
@@ -120,6 +120,12 @@ start_program() {
     CLIENT_RUNNER=$!
     poll 10 test -s "$RUN/pid" || fail "the program did not start"
     CLIENT_PID="$(cat "$RUN/pid")"
+}
+
+# start_program [VARIABLE=VALUE...]: launches the program as launch_program
+# does and waits until its main window is on the screen with the keyboard.
+start_program() {
+    launch_program "$@"
     poll 10 find_window "$TITLE" || fail "no window of the program"
     poll 10 focused "$TITLE" || fail "the main window never took the keyboard"
     poll 10 painted "$TITLE" || fail "the main window never showed what it draws"

@@ -274,12 +274,7 @@ weston)
     OTHERS+=("$WESTON_PID")
     poll 10 test -S "$RUN/wayland-w" || fail "weston made no socket: $(tail -3 "$RUN/weston.log")"
     SESSION_ENV+=(WAYLAND_DISPLAY=wayland-w)
-    cp "$VORN" "$RUN/vorn"
-    [ "$(id -u)" -eq 0 ] && chown "$TEST_USER:" "$RUN/vorn"
-    as_user sh -c 'echo $$ >"$0/pid"; exec "$0/vorn"' "$RUN" >"$RUN/out" 2>"$RUN/err" &
-    CLIENT_RUNNER=$!
-    poll 10 test -s "$RUN/pid" || fail "the program did not start"
-    CLIENT_PID="$(cat "$RUN/pid")"
+    launch_program
     sleep 2
     kill -0 "$CLIENT_PID" 2>/dev/null || fail "the program ended on weston"
     [ ! -s "$RUN/err" ] || fail "the program wrote to stderr on weston"
