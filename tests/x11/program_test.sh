@@ -102,9 +102,16 @@ open_dialog() {
 # text, and the program holds none.
 owned_by_other() { timeout 2 xclip -o -selection clipboard -t UTF8_STRING >/dev/null 2>&1; }
 
+# limit_is WANT: true when xclip reads WANT as the clipboard's text. Sets
+# LIMIT to what it read.
+limit_is() {
+    LIMIT="$(timeout 2 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null)"
+    [ "$LIMIT" = "$1" ]
+}
+
 # copied_limit WANT [KEY...]: opens Options, presses KEY... in the selected
 # limit field, copies it with Ctrl+C and cancels; true when xclip then
-# reads WANT. Sets LIMIT to what it read.
+# reads WANT within two seconds. Sets LIMIT to what it read.
 copied_limit() {
     local want="$1"
     shift
@@ -112,12 +119,7 @@ copied_limit() {
     timeout 5 xdotool key Tab Tab "$@" ctrl+c Escape
     poll 10 focused "$WIN" || fail "the Options dialog did not close"
     LIMIT=""
-    for _ in $(seq 40); do
-        LIMIT="$(timeout 2 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null)"
-        [ "$LIMIT" = "$want" ] && return 0
-        sleep 0.05
-    done
-    return 1
+    poll 2 limit_is "$want"
 }
 
 case "$CASE" in
