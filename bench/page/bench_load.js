@@ -49,9 +49,8 @@ async function throttle(browser) {
 }
 
 async function visit(browser, address, slow) {
-    const page = await browser.newPage();
+    const page = await lib.newPage(browser, { width: lib.kWidth, height: lib.kHeight });
     await slow(await page.createCDPSession());
-    await page.setViewport({ width: lib.kWidth, height: lib.kHeight });
     const t0 = Date.now();
     await page.goto(address, { waitUntil: 'domcontentloaded' });
     await lib.started(page, 120000);
