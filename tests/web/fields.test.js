@@ -62,6 +62,32 @@ test('a tap on a field gives the page\'s input the focus over it, and text witho
         await page.close();
     });
 
+// A phone raises its keyboard only for a focus given while it hands the page
+// the user's touch: a finger that stays down on a field until the program
+// shows it leaves the focus where it was, and its lift gives it.
+test('a finger held on a field gives the page\'s input the focus as it lifts', async () => {
+    const page = await lib.openProgram(the.browser, the.server.address, { width: kWidth, height: kHeight, touch: true });
+    await lib.run(page, kOpenOptionsByTaps, { touch: true });
+    const dialog = lib.headlessScreen(kWidth, kHeight, kOpenOptionsByTaps).windows[0];
+    await page.evaluate(() => {
+        window.focusedIn = [];
+        let type = null;
+        window.addEventListener('pointerup', () => { type = 'pointerup'; }, true);
+        window.addEventListener('pointerup', () => { type = null; });
+        document.querySelector('input').addEventListener('focus', () => window.focusedIn.push(type));
+    });
+    await page.touchscreen.touchStart(...await lib.pagePoint(page, dialog.left + kTopField.x, dialog.top + kTopField.y));
+    await lib.waitFor('the field under the finger', () => page.evaluate(() => !document.querySelector('input').hidden));
+    await lib.settle(page);
+    assert.strictEqual((await focused(page)).tag, 'CANVAS', 'the canvas keeps the focus while the finger is down');
+    await page.touchscreen.touchEnd();
+    await lib.settle(page);
+    assert.strictEqual((await focused(page)).tag, 'INPUT', 'the page\'s input has the focus');
+    assert.deepStrictEqual(await page.evaluate(() => window.focusedIn), ['pointerup'], 'the focus given as the finger lifts');
+    assert.deepStrictEqual(page.errors, []);
+    await page.close();
+});
+
 test('paste takes the system clipboard\'s text, from Ctrl+V or the browser\'s own paste, and a copy reaches it',
     async () => {
         const origin = the.server.address.replace(/\/$/, '');

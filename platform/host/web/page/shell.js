@@ -256,7 +256,9 @@ const VornPage = (() => {
     // The browser took the pointer for itself (a system gesture): what it
     // held comes up where it was last seen.
     window.addEventListener('pointercancel', (e) => {
-        if (e.pointerId === holder) releaseAll(last);
+        if (e.pointerId !== holder) return;
+        releaseAll(last);
+        focusPage();
     });
     // No long-press or right-click menu of the page's own, and no text
     // selection or drag of the canvas's picture.
@@ -362,7 +364,10 @@ const VornPage = (() => {
         placeInput();
         input.value = '';
         input.hidden = !field;
-        if (had) focusPage();
+        // While a finger, a pen or a button is down the focus stays where it
+        // is: its release gives it, within the user's gesture, which is the
+        // only time a phone raises its keyboard for a field.
+        if (had && holder === null) focusPage();
     }
 
     // Text as typed characters; a line break is the Enter key.
