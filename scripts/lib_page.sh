@@ -9,13 +9,21 @@ VORN_PAGE_TEST_PACKAGES=(chromium firefox-esr python3)
 VORN_PAGE_BUILD="$VORN_ROOT/build/wasm"
 VORN_PAGE_DIR="$VORN_ROOT/build/web"
 VORN_PAGE_DRIVER="$VORN_ROOT/build/web-driver"
+# The page as the benchmarks' build puts it together: the same program,
+# built for release as build/web is.
+VORN_PAGE_BENCH_DIR="$VORN_WEB_BENCH/page"
+
+# vorn_page_present DIR: whether DIR holds a page put together.
+vorn_page_present() {
+    [ -f "$1/vorn.wasm" ] || { echo "vorn: the page was not put together in $1" >&2; return 1; }
+}
 
 # vorn_page_build [cmake options...]: the dependencies, then the program for
 # WebAssembly and its page, put together in build/web.
 vorn_page_build() {
     vorn_web_deps || return 1
     vorn_web_build "$VORN_PAGE_BUILD" Release "-DVORN_WEB_PAGE_DIR=$VORN_PAGE_DIR" "$@" || return 1
-    [ -f "$VORN_PAGE_DIR/vorn.wasm" ] || { echo "vorn: the page was not put together in $VORN_PAGE_DIR" >&2; return 1; }
+    vorn_page_present "$VORN_PAGE_DIR"
 }
 
 # vorn_page_driver: puppeteer-core as the lockfile of tests/web pins it, in
@@ -40,19 +48,17 @@ vorn_page_driver() {
 # vorn_page_bench NATIVE [--quick]: the whole page in Chromium against the
 # whole program built natively (NATIVE, bench_engine), on the same views,
 # and the engine alone in the same browser (the WebAssembly benchmark that
-# vorn_web_bench built, in a page of its own); run after vorn_web_bench.
+# vorn_web_bench built, in a page of its own); run after vorn_web_bench,
+# whose build holds both.
 vorn_page_bench() {
     local native="$1"
     shift
-    local engine="$VORN_ROOT/build/web-bench/bench/wasm" out log
-    if ! log=$(vorn_page_build -DVORN_TESTS=OFF 2>&1); then
-        echo "$log" >&2
-        return 1
-    fi
+    local engine="$VORN_WEB_BENCH/bench/wasm" out
+    vorn_page_present "$VORN_PAGE_BENCH_DIR" || return 1
     vorn_page_driver || return 1
     [ -f "$engine/bench_wasm.js" ] || { echo "vorn: no WebAssembly benchmark in $engine" >&2; return 1; }
     cp "$VORN_ROOT/bench/page/engine.html" "$engine/"
-    out="$(VORN_WEB_DIR="$VORN_PAGE_DIR" NODE_PATH="$VORN_PAGE_DRIVER/node_modules" \
+    out="$(VORN_WEB_DIR="$VORN_PAGE_BENCH_DIR" NODE_PATH="$VORN_PAGE_DRIVER/node_modules" \
         node "$VORN_ROOT/bench/page/bench_page.js" --native "$native" --engine "$engine" "$@")" || return 1
     printf '%s\n' "$out" | awk -F'\t' '
         $1 == "page" { order[++n] = $2; page[$2] = $3; nat[$2] = $4; frames[$2] = $5; cores = $6
@@ -78,10 +84,11 @@ vorn_page_bench() {
 
 # vorn_load_bench [--quick]: what the page costs to load, in Chromium with
 # the network throttled to a phone's 4G; run after vorn_page_bench, which
-# builds the page and the driver.
+# installs the driver.
 vorn_load_bench() {
     local out
-    out="$(VORN_WEB_DIR="$VORN_PAGE_DIR" NODE_PATH="$VORN_PAGE_DRIVER/node_modules" \
+    vorn_page_present "$VORN_PAGE_BENCH_DIR" || return 1
+    out="$(VORN_WEB_DIR="$VORN_PAGE_BENCH_DIR" NODE_PATH="$VORN_PAGE_DRIVER/node_modules" \
         node "$VORN_ROOT/bench/page/bench_load.js" "$@")" || return 1
     printf '%s\n' "$out" | awk -F'\t' '
         $1 == "load" { order[++n] = $2; best[$2] = $3; median[$2] = $4 }

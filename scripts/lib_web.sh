@@ -9,6 +9,9 @@ VORN_WEB_PACKAGES=(emscripten llvm-14 dpkg-dev xz-utils bzip2 make cmake ninja-b
 
 VORN_WEB_DEPS="$VORN_ROOT/build/web-deps"
 VORN_WEB_PREFIX="$VORN_WEB_DEPS/install"
+# The benchmarks' build, for release and without the tests, which puts the
+# page together too, in its folder page/.
+VORN_WEB_BENCH="$VORN_ROOT/build/web-bench"
 
 # The source packages, and the suites they are taken from. The security
 # suite is left out: its pool does not always hold the sources of what it
@@ -176,7 +179,7 @@ vorn_web_bench() {
     local native="$1"
     shift
     vorn_web_deps || return 1
-    local build="$VORN_ROOT/build/web-bench" log
+    local build="$VORN_WEB_BENCH" log
     if ! log=$(vorn_web_build "$build" Release -DVORN_TESTS=OFF -DVORN_BENCH=ON 2>&1); then
         echo "$log" >&2
         return 1
