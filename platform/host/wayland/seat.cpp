@@ -59,8 +59,8 @@ void Seat::on_capabilities(void* data, wl_seat*, uint32_t caps) {
     }
 }
 
-void Seat::note_serial(uint32_t serial) {
-    stamps_[stamp_count_ % stamps_.size()] = Stamp{clock_(), serial};
+void Seat::note_serial(uint32_t serial, Millis time) {
+    stamps_[stamp_count_ % stamps_.size()] = Stamp{time, serial};
     ++stamp_count_;
 }
 
@@ -107,14 +107,14 @@ void Seat::show_cursor(uint32_t serial) {
                           int32_t(image->hotspot_y) / scale);
 }
 
-void Seat::pointer_event(HostEventKind kind, uint8_t button) {
+void Seat::pointer_event(HostEventKind kind, uint8_t button, Millis time) {
     if (!pointer_surface_) return;
     HostEvent ev;
     ev.kind = kind;
     ev.button = button;
     ev.hwnd = events_.window_of(pointer_surface_, pointer_x_, pointer_y_, ev.x, ev.y);
     if (!ev.hwnd) return;
-    ev.time = clock_();
+    ev.time = time;
     events_.input(ev);
 }
 
@@ -124,7 +124,7 @@ void Seat::on_enter(void* data, wl_pointer*, uint32_t serial, wl_surface* surfac
     s->pointer_x_ = wl_fixed_to_double(x);
     s->pointer_y_ = wl_fixed_to_double(y);
     s->show_cursor(serial);
-    s->pointer_event(HostEventKind::MouseMove, 0);
+    s->pointer_event(HostEventKind::MouseMove, 0, s->clock_());
 }
 
 void Seat::on_leave(void* data, wl_pointer*, uint32_t, wl_surface* surface) {
@@ -136,7 +136,7 @@ void Seat::on_motion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t
     auto* s = static_cast<Seat*>(data);
     s->pointer_x_ = wl_fixed_to_double(x);
     s->pointer_y_ = wl_fixed_to_double(y);
-    s->pointer_event(HostEventKind::MouseMove, 0);
+    s->pointer_event(HostEventKind::MouseMove, 0, s->clock_());
 }
 
 void Seat::on_button(void* data, wl_pointer*, uint32_t serial, uint32_t, uint32_t button, uint32_t state) {
@@ -149,8 +149,9 @@ void Seat::on_button(void* data, wl_pointer*, uint32_t serial, uint32_t, uint32_
         s->press_serial_ = serial;
         s->button_serial_ = serial;
     }
-    s->note_serial(serial);
-    s->pointer_event(down ? HostEventKind::MouseDown : HostEventKind::MouseUp, b);
+    Millis now = s->clock_();
+    s->note_serial(serial, now);
+    s->pointer_event(down ? HostEventKind::MouseDown : HostEventKind::MouseUp, b, now);
 }
 
 // The keyboard.
@@ -178,7 +179,7 @@ void Seat::on_keymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint
 void Seat::on_key_enter(void* data, wl_keyboard*, uint32_t serial, wl_surface* surface, wl_array*) {
     auto* s = static_cast<Seat*>(data);
     s->keyboard_surface_ = surface;
-    s->note_serial(serial);
+    s->note_serial(serial, s->clock_());
     s->events_.keyboard_entered(surface);
 }
 
@@ -195,12 +196,13 @@ void Seat::on_key(void* data, wl_keyboard*, uint32_t serial, uint32_t, uint32_t 
     if (!s->state_) return;
     xkb_keycode_t code = key + 8;  // evdev codes are xkb's less 8
     bool down = state == WL_KEYBOARD_KEY_STATE_PRESSED;
-    s->note_serial(serial);
+    Millis now = s->clock_();
+    s->note_serial(serial, now);
     UINT vk = xkb_key_vk(s->state_, code);
     for (Modifier& m : s->modifiers_)
         if (m.vk == vk) m.keys_held = std::max(m.keys_held + (down ? 1 : -1), 0);
     HostEvent ev;
-    ev.time = s->clock_();
+    ev.time = now;
     if (!down) {
         if (code == s->repeat_key_) s->stop_repeat();
         if (!vk) return;

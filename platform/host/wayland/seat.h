@@ -93,9 +93,11 @@ private:
     static void on_repeat_info(void* data, wl_keyboard*, int32_t rate, int32_t delay);
     static const wl_keyboard_listener kKeyboardListener;
 
-    void pointer_event(HostEventKind kind, uint8_t button);
+    void pointer_event(HostEventKind kind, uint8_t button, Millis time);
     void show_cursor(uint32_t serial);
-    void note_serial(uint32_t serial);
+    // Keeps an input event's serial with the time the event is given, the
+    // one time read for both, so that serial_at finds it by that time.
+    void note_serial(uint32_t serial, Millis time);
     void stop_repeat() { repeat_key_ = 0; }
     void follow_modifiers();
 
