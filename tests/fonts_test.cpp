@@ -94,6 +94,19 @@ TEST(FontResolution, AFamilyTheFinderCannotSupplyIsRefusedWithItsReason) {
     EXPECT_FALSE(r.error.empty());
 }
 
+// A face the build cannot supply is reported once, with its reason; a build
+// whose faces are built in gives no advice to install fonts, which could not
+// help it.
+TEST(FontResolution, AFaceTheBuildCannotSupplyIsReportedWithAdviceOnlyWhereItHelps) {
+    testing::internal::CaptureStderr();
+    const platform::FontResolution& r = platform::resolve_font("Courier New", FW_NORMAL, true, FIXED_PITCH | FF_MODERN);
+    platform::resolve_font("Courier New", FW_NORMAL, true, FIXED_PITCH | FF_MODERN);
+    std::string said = testing::internal::GetCapturedStderr();
+    if (r.ok) GTEST_SKIP() << "this build has Liberation Mono Italic";
+    EXPECT_EQ(said, "vorn: no font for \"Courier New\": Liberation Mono Regular Italic is not usable (" + r.error +
+                        (r.error.starts_with("the program holds only") ? ")\n" : "); install fonts-liberation\n"));
+}
+
 TEST(CreateFont, PositiveHeightIsTheCellAndNegativeTheEm) {
     for (int height : {10, 16, 18, 36, 54, 70}) {
         Font font(MakeFont(height));

@@ -30,6 +30,9 @@ FontFiles find_font_files(std::string_view family, bool bold, bool italic) {
     return out;
 }
 
+// The faces are built in: nothing installed adds one.
+std::string_view font_files_remedy() { return {}; }
+
 // The faces are the program's own data: there is nothing to let go.
 void release_font_files() {}
 

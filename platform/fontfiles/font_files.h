@@ -30,6 +30,10 @@ struct FontFiles {
 // regular weight, italic or roman.
 FontFiles find_font_files(std::string_view family, bool bold, bool italic);
 
+// What a user can do about a family the finder cannot supply, in a few
+// words; empty where nothing outside the program can help.
+std::string_view font_files_remedy();
+
 // Lets go of all the finder holds, for a clean exit; it starts again if it
 // is asked once more.
 void release_font_files();

@@ -60,6 +60,8 @@ FontFiles find_font_files(std::string_view family, bool bold, bool italic) {
     return out;
 }
 
+std::string_view font_files_remedy() { return "install fonts-liberation"; }
+
 void release_font_files() {
     if (started) FcFini();
     started = false;

@@ -287,10 +287,12 @@ const FontResolution& resolve_font(std::string_view face, int weight, bool itali
     auto it = known.find(key);
     if (it != known.end()) return it->second;
     FontResolution r = find_font_file(substitute_family(face, pitch_and_family), bold, italic);
-    if (!r.ok)
-        std::fprintf(stderr, "vorn: no font for \"%.*s\": %s %s%s is not usable (%s); install fonts-liberation\n",
-                     int(face.size()), face.data(), r.family.c_str(), bold ? "Bold" : "Regular",
-                     italic ? " Italic" : "", r.error.c_str());
+    if (!r.ok) {
+        std::string_view remedy = font_files_remedy();
+        std::fprintf(stderr, "vorn: no font for \"%.*s\": %s %s%s is not usable (%s)%s%.*s\n", int(face.size()),
+                     face.data(), r.family.c_str(), bold ? "Bold" : "Regular", italic ? " Italic" : "", r.error.c_str(),
+                     remedy.empty() ? "" : "; ", int(remedy.size()), remedy.data());
+    }
     return known.emplace(std::move(key), std::move(r)).first->second;
 }
 
